@@ -1,0 +1,100 @@
+#include "apps/game/options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace game_app {
+namespace {
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  const char* first = text.data();
+  const char* last = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(first, last, out);
+  return ec == std::errc() && ptr == last && !text.empty();
+}
+}  // namespace
+
+std::string HelpText() {
+  return "usage: game [flags]\n"
+         "\n"
+         "Runs the game. Until the window arrives it always runs headless: the start-up services come up,\n"
+         "the start scene loads from the content folder and the frame loop runs, printing what happens.\n"
+         "\n"
+         "  --help            show this text\n"
+         "  --headless        run without a window (the only mode for now)\n"
+         "  --frames N        run N frames (default 300 when --seconds is not given)\n"
+         "  --seconds S       run until S seconds of real frame time have passed\n"
+         "  --delta S         length of one frame in seconds (default 0.0166667)\n"
+         "  --content DIR     content folder (default: the repository's content/, or $GAME_CONTENT_DIR)\n"
+         "  --seed N          seed of the random generator (default 1)\n"
+         "  --quiet           print only the summary\n"
+         "\n"
+         "Exit codes: 0 done, 1 the content or start-up failed, 2 bad flags.\n";
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](const char* what) -> const std::string* {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value (" + what + ")";
+        return nullptr;
+      }
+      return &args[++i];
+    };
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--quiet") {
+      o.quiet = true;
+    } else if (a == "--frames") {
+      const auto* v = value("a whole number of frames");
+      if (!v) return std::nullopt;
+      long n = 0;
+      if (!ParseNumber(*v, n) || n < 1) {
+        error = "--frames expects a whole number of at least 1, got '" + *v + "'";
+        return std::nullopt;
+      }
+      o.frames = n;
+    } else if (a == "--seconds") {
+      const auto* v = value("seconds");
+      if (!v) return std::nullopt;
+      double s = 0;
+      if (!ParseNumber(*v, s) || !std::isfinite(s) || s <= 0) {
+        error = "--seconds expects a positive number, got '" + *v + "'";
+        return std::nullopt;
+      }
+      o.seconds = s;
+    } else if (a == "--delta") {
+      const auto* v = value("seconds per frame");
+      if (!v) return std::nullopt;
+      double s = 0;
+      if (!ParseNumber(*v, s) || !std::isfinite(s) || s <= 0 || s > 1) {
+        error = "--delta expects a number of seconds above 0 and at most 1, got '" + *v + "'";
+        return std::nullopt;
+      }
+      o.delta = s;
+    } else if (a == "--content") {
+      const auto* v = value("a folder");
+      if (!v) return std::nullopt;
+      o.contentDir = *v;
+    } else if (a == "--seed") {
+      const auto* v = value("a whole number");
+      if (!v) return std::nullopt;
+      std::uint64_t s = 0;
+      if (!ParseNumber(*v, s)) {
+        error = "--seed expects a whole number of 0 or more, got '" + *v + "'";
+        return std::nullopt;
+      }
+      o.seed = s;
+    } else {
+      error = "unknown flag '" + a + "' (see --help)";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+}  // namespace game_app

@@ -1,0 +1,25 @@
+#pragma once
+// Command-line flags of the game executable.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game_app {
+
+struct Options {
+  bool help = false;
+  bool headless = false;
+  bool quiet = false;
+  std::optional<long> frames;
+  std::optional<double> seconds;
+  double delta = 1.0 / 60.0;
+  std::string contentDir;
+  std::uint64_t seed = 1;
+};
+
+/// Parses argv; on a bad flag or value returns nothing and sets `error` to a message naming both.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+std::string HelpText();
+
+}  // namespace game_app

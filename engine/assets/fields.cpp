@@ -1,0 +1,203 @@
+#include "engine/assets/fields.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+
+#include "engine/assets/resources.h"
+
+namespace eng {
+
+namespace {
+template <class I>
+std::string IntegerText(I value) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, value);
+  return std::string(buf, r.ptr);
+}
+}  // namespace
+
+// --- ReadContext -------------------------------------------------------------------------------------
+
+ReadContext::ReadContext(std::string file, ReadOptions options) : file_(std::move(file)), options_(options) {}
+
+ReadContext::Scope::Scope(ReadContext& ctx, std::string_view part) : ctx_(ctx), length_(ctx.path_.size()) {
+  if (part.empty()) return;
+  if (!ctx_.path_.empty() && part.front() != '[') ctx_.path_ += '.';
+  ctx_.path_ += part;
+}
+
+ReadContext::Scope ReadContext::Index(std::size_t index) { return Scope(*this, "[" + IntegerText(index) + "]"); }
+
+const AssetResolver* ReadContext::Assets() const { return assets ? assets : Resources::Current(); }
+
+void ReadContext::Fail(std::string problem) const { throw ContentError(file_, path_, std::move(problem)); }
+
+void ReadContext::Expected(std::string_view what, const Json& got) const {
+  Fail("expected " + std::string(what) + ", got " + DescribeJson(got));
+}
+
+// --- FieldList -----------------------------------------------------------------------------------------
+
+const FieldList::Field* FieldList::Find(std::string_view name) const {
+  for (const auto& f : fields_)
+    if (f.name == name) return &f;
+  return nullptr;
+}
+
+void FieldList::Add(Field field) {
+  if (Find(field.name))
+    throw std::logic_error("the field \"" + field.name + "\" of " + typeName_ + " is declared twice");
+  fields_.push_back(std::move(field));
+}
+
+void FieldList::Read(const Json& json, void* target, ReadContext& ctx,
+                     std::initializer_list<std::string_view> reserved) const {
+  if (!json.is_object()) ctx.Expected("an object with the fields of " + typeName_, json);
+  for (const auto& [key, value] : json.items()) {
+    if (std::find(reserved.begin(), reserved.end(), key) != reserved.end()) continue;
+    auto scope = ctx.Field(key);
+    const Field* field = Find(key);
+    if (!field) {
+      if (ctx.Options().allowUnknownFields) continue;
+      std::string names;
+      for (const auto& f : fields_) names += (names.empty() ? "" : ", ") + f.name;
+      ctx.Fail("unknown field of " + typeName_ + (names.empty() ? " (it has no fields)" : " (it has " + names + ")"));
+    }
+    field->read(value, target, ctx);
+  }
+}
+
+Json FieldList::Write(const void* target, const WriteContext& ctx) const {
+  Json out = Json::object();
+  for (const auto& f : fields_) out[f.name] = f.write(target, ctx);
+  return out;
+}
+
+void FieldList::Clone(const void* source, void* target, const CloneContext& ctx) const {
+  for (const auto& f : fields_) f.clone(source, target, ctx);
+}
+
+// --- Values --------------------------------------------------------------------------------------------
+
+namespace detail {
+
+std::string ShortName(const std::type_info& type) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                    std::free);
+  std::string name = status == 0 && demangled ? demangled.get() : type.name();
+  // Cut at the last "::" outside template arguments.
+  int depth = 0;
+  std::size_t cut = 0;
+  for (std::size_t i = 0; i + 1 < name.size(); ++i) {
+    if (name[i] == '<') ++depth;
+    if (name[i] == '>') --depth;
+    if (depth == 0 && name[i] == ':' && name[i + 1] == ':') cut = i + 2;
+  }
+  return name.substr(cut);
+}
+
+bool ReadBool(const Json& j, ReadContext& ctx) {
+  if (!j.is_boolean()) ctx.Expected("true or false", j);
+  return j.get<bool>();
+}
+
+std::int64_t ReadSigned(const Json& j, std::int64_t min, std::int64_t max, ReadContext& ctx) {
+  if (!j.is_number_integer()) ctx.Expected("an integer", j);
+  bool inRange = false;
+  std::int64_t value = 0;
+  if (j.is_number_unsigned()) {
+    const auto u = j.get<std::uint64_t>();
+    inRange = u <= static_cast<std::uint64_t>(max);
+    value = static_cast<std::int64_t>(u);
+  } else {
+    value = j.get<std::int64_t>();
+    inRange = value >= min && value <= max;
+  }
+  if (!inRange) ctx.Expected("an integer from " + IntegerText(min) + " to " + IntegerText(max), j);
+  return value;
+}
+
+std::uint64_t ReadUnsigned(const Json& j, std::uint64_t max, ReadContext& ctx) {
+  if (!j.is_number_integer()) ctx.Expected("an integer", j);
+  const bool negative = !j.is_number_unsigned() && j.get<std::int64_t>() < 0;
+  const std::uint64_t value = negative ? 0 : j.get<std::uint64_t>();
+  if (negative || value > max) ctx.Expected("an integer from 0 to " + IntegerText(max), j);
+  return value;
+}
+
+float ReadFloat(const Json& j, ReadContext& ctx) {
+  if (!j.is_number()) ctx.Expected("a number", j);
+  const double d = j.get<double>();
+  // Halfway between the largest float and the next power of two: beyond it the value would round to infinity.
+  constexpr double kOverflow = 0x1.ffffffp127;
+  if (std::fabs(d) >= kOverflow) ctx.Expected("a number within float range", j);
+  const double largest = std::numeric_limits<float>::max();
+  return static_cast<float>(std::clamp(d, -largest, largest));
+}
+
+double ReadDouble(const Json& j, ReadContext& ctx) {
+  if (!j.is_number()) ctx.Expected("a number", j);
+  return j.get<double>();
+}
+
+std::string ReadString(const Json& j, ReadContext& ctx) {
+  if (!j.is_string()) ctx.Expected("a string", j);
+  return j.get<std::string>();
+}
+
+RefTarget ReadRef(const Json& j, ReadContext& ctx) {
+  auto it = j.is_object() ? j.find("$ref") : j.end();
+  if (!j.is_object() || j.size() != 1 || it == j.end() || !it->is_string())
+    ctx.Expected("null or {\"$ref\": \"object path or $id\"}", j);
+  if (!ctx.objects) ctx.Fail("object references work only inside a template or scene file");
+  return ctx.objects->Resolve(it->get_ref<const std::string&>(), ctx);
+}
+
+Asset* ReadAsset(const Json& j, ReadContext& ctx) {
+  if (!j.is_string()) ctx.Expected("null or an asset path such as \"Settings/Game\"", j);
+  const auto& path = j.get_ref<const std::string&>();
+  const AssetResolver* resolver = ctx.Assets();
+  Asset* asset = resolver ? resolver->FindAsset(path) : nullptr;
+  if (!asset) ctx.Fail("no asset \"" + path + "\" under resources/");
+  return asset;
+}
+
+void FailRefType(const Json& j, const RefTarget& target, const std::string& wanted, ReadContext& ctx) {
+  const std::string what = DescribeJson(j);
+  if (target.component)
+    ctx.Fail("expected a reference to a " + wanted + ", but " + what + " names a " + target.component->TypeName());
+  ctx.Fail("expected a reference to a " + wanted + ", but the object \"" + target.object->GetName() + "\" of " + what +
+           " has none");
+}
+
+void FailAssetType(const Json& j, const Asset& found, const std::string& wanted, ReadContext& ctx) {
+  ctx.Fail("expected a " + wanted + " asset, but " + DescribeJson(j) + " is a " + found.TypeName());
+}
+
+Json WriteFloat(float value) {
+  if (!std::isfinite(value)) return Json(nullptr);
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, value);
+  double d = 0;
+  std::from_chars(buf, r.ptr, d);
+  return Json(d);
+}
+
+Json WriteRef(const Object* target, const WriteContext& ctx) {
+  if (!target || !ctx.pathOf) return Json(nullptr);
+  std::string path = ctx.pathOf(target);
+  if (path.empty()) return Json(nullptr);
+  Json out = Json::object();
+  out["$ref"] = std::move(path);
+  return out;
+}
+
+}  // namespace detail
+}  // namespace eng

@@ -1,0 +1,537 @@
+#pragma once
+// Declared fields: every component, settings asset and plain record lists its fields once, in declaration
+// order, and that one list drives reading content, writing JSON, cloning live objects and content checks.
+//
+//   struct RewardInfo {
+//     int coins = 0;
+//     std::vector<int> steps;
+//     static void DescribeFields(eng::Fields<RewardInfo>& f) { f("coins", &RewardInfo::coins)("steps", &RewardInfo::steps); }
+//   };
+//
+// A derived type declares its own list and starts it with f.Inherit<Base>(). Supported field types: bool,
+// integers, enums (as their integer), float, double, std::string, the math types, records with fields,
+// std::vector and std::array of any of these, eng::Ref<T> to objects and components of the same template or
+// scene file, and `T*` / `const T*` to assets (written as their resource path).
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/assets/asset.h"
+#include "engine/assets/content_error.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/math/color.h"
+#include "engine/math/curve.h"
+#include "engine/math/quaternion.h"
+#include "engine/math/rect.h"
+#include "engine/math/vector.h"
+
+namespace eng {
+
+class ReadContext;
+
+/// What a reference in a file names: an object, or (through a component's "$id") one component of it.
+struct RefTarget {
+  GameObject* object = nullptr;
+  Component* component = nullptr;
+};
+
+/// Resolves `{"$ref": ...}` while a template or scene file is read.
+class ObjectResolver {
+ public:
+  virtual ~ObjectResolver() = default;
+  /// The target `ref` names; reports a missing one through ctx.Fail (never returns an empty target).
+  virtual RefTarget Resolve(std::string_view ref, const ReadContext& ctx) const = 0;
+};
+
+struct ReadOptions {
+  /// False for content, so a misspelt field is an error; true for stored values, so a field dropped since
+  /// the value was written is skipped.
+  bool allowUnknownFields = false;
+};
+
+/// State of one read: the file for messages, the field path so far, and the resolvers for references.
+class ReadContext {
+ public:
+  explicit ReadContext(std::string file = {}, ReadOptions options = {});
+
+  const std::string& File() const { return file_; }
+  const ReadOptions& Options() const { return options_; }
+  /// Object references; without a resolver a reference is an error.
+  const ObjectResolver* objects = nullptr;
+  /// Asset paths; null reads through Resources::Current().
+  const AssetResolver* assets = nullptr;
+  const AssetResolver* Assets() const;
+
+  /// The field path being read ("rewards.steps[2]").
+  const std::string& Path() const { return path_; }
+
+  /// Extends the path while it lives.
+  class Scope {
+   public:
+    Scope(ReadContext& ctx, std::string_view part);
+    ~Scope() { ctx_.path_.resize(length_); }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    ReadContext& ctx_;
+    std::size_t length_;
+  };
+  [[nodiscard]] Scope Field(std::string_view name) { return Scope(*this, name); }
+  [[nodiscard]] Scope Index(std::size_t index);
+  /// A part already in path form ("children[0].components[1]").
+  [[nodiscard]] Scope Raw(std::string_view part) { return Scope(*this, part); }
+
+  /// Throws a ContentError for the current file and path.
+  [[noreturn]] void Fail(std::string problem) const;
+  /// Throws "expected <what>, got <value>".
+  [[noreturn]] void Expected(std::string_view what, const Json& got) const;
+
+ private:
+  std::string file_;
+  ReadOptions options_;
+  std::string path_;
+};
+
+/// How references are written.
+class WriteContext {
+ public:
+  /// Path of a referenced object as a file would name it; empty (or no function) writes the reference as null.
+  std::function<std::string(const Object*)> pathOf;
+};
+
+/// Original-to-clone map of a clone: references into the cloned objects move to the clones, others stay.
+class CloneContext {
+ public:
+  void Map(const Object* original, Object* clone) { map_[original] = clone; }
+  /// The clone of `original`, or null when it is not among the cloned objects.
+  Object* Find(const Object* original) const {
+    auto it = map_.find(original);
+    return it == map_.end() ? nullptr : it->second;
+  }
+
+ private:
+  std::unordered_map<const Object*, Object*> map_;
+};
+
+/// A type's fields with the type erased: the operations take a pointer to the described type.
+class FieldList {
+ public:
+  struct Field {
+    std::string name;
+    std::function<void(const Json&, void*, ReadContext&)> read;
+    std::function<Json(const void*, const WriteContext&)> write;
+    std::function<void(const void*, void*, const CloneContext&)> clone;
+  };
+
+  explicit FieldList(std::string typeName = {}) : typeName_(std::move(typeName)) {}
+
+  /// The type's name for messages.
+  const std::string& TypeName() const { return typeName_; }
+  const std::vector<Field>& All() const { return fields_; }
+  const Field* Find(std::string_view name) const;
+  /// Throws std::logic_error when the name is taken.
+  void Add(Field field);
+
+  /// Reads a JSON object into `target`. Missing fields keep their values; keys in `reserved` belong to the
+  /// caller ("$type"...) and are skipped; other unknown keys fail unless the options allow them.
+  void Read(const Json& json, void* target, ReadContext& ctx, std::initializer_list<std::string_view> reserved = {}) const;
+  /// An object with every field, in declaration order.
+  Json Write(const void* target, const WriteContext& ctx) const;
+  /// Copies every field from `source` to `target`, remapping references through `ctx`.
+  void Clone(const void* source, void* target, const CloneContext& ctx) const;
+
+ private:
+  std::string typeName_;
+  std::vector<Field> fields_;
+};
+
+template <class T>
+class Fields;
+
+/// Where a type's field list comes from: T::DescribeFields(Fields<T>&), or a FieldDescription<T> of its own for types whose
+/// source we do not change (math types, Transform).
+template <class T>
+struct FieldDescription {};
+template <class T>
+  requires requires(Fields<T>& f) { T::DescribeFields(f); }
+struct FieldDescription<T> {
+  static void Describe(Fields<T>& f) { T::DescribeFields(f); }
+};
+
+/// True for types with a field list.
+template <class T>
+concept HasFields = requires(Fields<T>& f) { FieldDescription<T>::Describe(f); };
+
+/// The type only sees a base's DescribeFields: its own fields would be missing.
+template <class T>
+concept InheritsFieldsOnly = !HasFields<T> && requires { &T::DescribeFields; };
+
+/// The field list of T, built once.
+template <HasFields T>
+const FieldList& FieldsOf();
+
+namespace detail {
+
+template <class>
+inline constexpr bool kAlwaysFalse = false;
+template <class T>
+struct IsVector : std::false_type {};
+template <class V, class A>
+struct IsVector<std::vector<V, A>> : std::true_type {};
+template <class T>
+struct IsArray : std::false_type {};
+template <class V, std::size_t N>
+struct IsArray<std::array<V, N>> : std::true_type {};
+template <class T>
+struct IsRef : std::false_type {};
+template <class U>
+struct IsRef<Ref<U>> : std::true_type {};
+template <class T>
+concept AssetPointer = std::is_pointer_v<T> && std::is_base_of_v<Asset, std::remove_cv_t<std::remove_pointer_t<T>>>;
+
+/// Whether cloning a value can involve a reference that needs remapping.
+template <class V>
+constexpr bool MayHoldRefs() {
+  if constexpr (IsRef<V>::value) return true;
+  else if constexpr (IsVector<V>::value || IsArray<V>::value) return MayHoldRefs<typename V::value_type>();
+  else return HasFields<V>;
+}
+
+/// Unqualified class name of a type ("Spinner" for game::Spinner).
+std::string ShortName(const std::type_info& type);
+template <class T>
+const std::string& ShortNameOf() {
+  static const std::string name = ShortName(typeid(T));
+  return name;
+}
+
+bool ReadBool(const Json& j, ReadContext& ctx);
+std::int64_t ReadSigned(const Json& j, std::int64_t min, std::int64_t max, ReadContext& ctx);
+std::uint64_t ReadUnsigned(const Json& j, std::uint64_t max, ReadContext& ctx);
+float ReadFloat(const Json& j, ReadContext& ctx);
+double ReadDouble(const Json& j, ReadContext& ctx);
+std::string ReadString(const Json& j, ReadContext& ctx);
+/// Checks the `{"$ref": "..."}` shape and resolves it.
+RefTarget ReadRef(const Json& j, ReadContext& ctx);
+/// Checks the path shape and finds the asset.
+Asset* ReadAsset(const Json& j, ReadContext& ctx);
+[[noreturn]] void FailRefType(const Json& j, const RefTarget& target, const std::string& wanted, ReadContext& ctx);
+[[noreturn]] void FailAssetType(const Json& j, const Asset& found, const std::string& wanted, ReadContext& ctx);
+/// Shortest text that reads back as the same float, stored as a double so the JSON writer keeps it short.
+Json WriteFloat(float value);
+Json WriteRef(const Object* target, const WriteContext& ctx);
+
+template <class I>
+I ReadInteger(const Json& j, ReadContext& ctx) {
+  if constexpr (std::is_signed_v<I>) {
+    return static_cast<I>(ReadSigned(j, std::numeric_limits<I>::min(), std::numeric_limits<I>::max(), ctx));
+  } else {
+    return static_cast<I>(ReadUnsigned(j, std::numeric_limits<I>::max(), ctx));
+  }
+}
+
+template <class I>
+Json WriteInteger(I value) {
+  if constexpr (std::is_signed_v<I>) {
+    return Json(static_cast<std::int64_t>(value));
+  } else {
+    return Json(static_cast<std::uint64_t>(value));
+  }
+}
+
+template <class V>
+void ReadValue(const Json& j, V& v, ReadContext& ctx);
+template <class V>
+Json WriteValue(const V& v, const WriteContext& ctx);
+template <class V>
+void CloneValue(const V& source, V& target, const CloneContext& ctx);
+
+template <class V>
+void ReadValue(const Json& j, V& v, ReadContext& ctx) {
+  if constexpr (std::is_same_v<V, bool>) {
+    v = ReadBool(j, ctx);
+  } else if constexpr (std::is_enum_v<V>) {
+    v = static_cast<V>(ReadInteger<std::underlying_type_t<V>>(j, ctx));
+  } else if constexpr (std::is_integral_v<V>) {
+    v = ReadInteger<V>(j, ctx);
+  } else if constexpr (std::is_same_v<V, float>) {
+    v = ReadFloat(j, ctx);
+  } else if constexpr (std::is_same_v<V, double>) {
+    v = ReadDouble(j, ctx);
+  } else if constexpr (std::is_same_v<V, std::string>) {
+    v = ReadString(j, ctx);
+  } else if constexpr (IsVector<V>::value) {
+    if (!j.is_array()) ctx.Expected("an array", j);
+    V out;
+    out.reserve(j.size());
+    for (std::size_t i = 0; i < j.size(); ++i) {
+      auto scope = ctx.Index(i);
+      typename V::value_type element{};
+      ReadValue(j[i], element, ctx);
+      out.push_back(std::move(element));
+    }
+    v = std::move(out);
+  } else if constexpr (IsArray<V>::value) {
+    constexpr std::size_t n = std::tuple_size_v<V>;
+    if (!j.is_array() || j.size() != n) ctx.Expected("an array of " + std::to_string(n) + " elements", j);
+    for (std::size_t i = 0; i < n; ++i) {
+      auto scope = ctx.Index(i);
+      ReadValue(j[i], v[i], ctx);
+    }
+  } else if constexpr (IsRef<V>::value) {
+    using U = std::remove_reference_t<decltype(*v.Get())>;
+    if (j.is_null()) {
+      v = nullptr;
+      return;
+    }
+    const RefTarget target = ReadRef(j, ctx);
+    if constexpr (std::is_same_v<U, GameObject>) {
+      if (target.component) FailRefType(j, target, ShortNameOf<U>(), ctx);
+      v = target.object;
+    } else {
+      static_assert(std::is_base_of_v<Component, U>, "references name game objects or components");
+      U* found = target.component ? dynamic_cast<U*>(target.component) : target.object->GetComponent<U>();
+      if (!found) FailRefType(j, target, ShortNameOf<U>(), ctx);
+      v = found;
+    }
+  } else if constexpr (AssetPointer<V>) {
+    using U = std::remove_cv_t<std::remove_pointer_t<V>>;
+    if (j.is_null()) {
+      v = nullptr;
+      return;
+    }
+    Asset* asset = ReadAsset(j, ctx);
+    U* found = dynamic_cast<U*>(asset);
+    if (!found) FailAssetType(j, *asset, ShortNameOf<U>(), ctx);
+    v = found;
+  } else if constexpr (HasFields<V>) {
+    FieldsOf<V>().Read(j, &v, ctx);
+  } else {
+    static_assert(kAlwaysFalse<V>, "this field type is not supported; give it DescribeFields");
+  }
+}
+
+template <class V>
+Json WriteValue(const V& v, const WriteContext& ctx) {
+  if constexpr (std::is_same_v<V, bool>) {
+    return Json(v);
+  } else if constexpr (std::is_enum_v<V>) {
+    return WriteInteger(static_cast<std::underlying_type_t<V>>(v));
+  } else if constexpr (std::is_integral_v<V>) {
+    return WriteInteger(v);
+  } else if constexpr (std::is_same_v<V, float>) {
+    return WriteFloat(v);
+  } else if constexpr (std::is_same_v<V, double>) {
+    return Json(v);
+  } else if constexpr (std::is_same_v<V, std::string>) {
+    return Json(v);
+  } else if constexpr (IsVector<V>::value || IsArray<V>::value) {
+    Json out = Json::array();
+    for (const auto& element : v) out.push_back(WriteValue<typename V::value_type>(element, ctx));
+    return out;
+  } else if constexpr (IsRef<V>::value) {
+    return WriteRef(v.Get(), ctx);
+  } else if constexpr (AssetPointer<V>) {
+    if (!v || v->ResourcePath().empty()) return Json(nullptr);
+    return Json(v->ResourcePath());
+  } else if constexpr (HasFields<V>) {
+    return FieldsOf<V>().Write(&v, ctx);
+  } else {
+    static_assert(kAlwaysFalse<V>, "this field type is not supported; give it DescribeFields");
+  }
+}
+
+template <class V>
+void CloneValue(const V& source, V& target, const CloneContext& ctx) {
+  if constexpr (IsRef<V>::value) {
+    using U = std::remove_reference_t<decltype(*source.Get())>;
+    target = source;
+    if (U* original = source.Get())
+      if (auto* clone = dynamic_cast<U*>(ctx.Find(original))) target = clone;
+  } else if constexpr (IsVector<V>::value || IsArray<V>::value) {
+    target = source;
+    if constexpr (MayHoldRefs<typename V::value_type>())
+      for (std::size_t i = 0; i < source.size(); ++i) CloneValue(source[i], target[i], ctx);
+  } else if constexpr (HasFields<V>) {
+    // Plain records copy whole (members without a field come along); objects go field by field.
+    if constexpr (std::is_copy_assignable_v<V>) target = source;
+    FieldsOf<V>().Clone(&source, &target, ctx);
+  } else {
+    target = source;
+  }
+}
+
+}  // namespace detail
+
+/// Builder handed to DescribeFields. Calls chain: f("a", &T::a)("b", &T::b).
+template <class T>
+class Fields {
+ public:
+  explicit Fields(FieldList& list) : list_(list) {}
+
+  /// A data member of T or of one of its bases.
+  template <class C, class M>
+  Fields& operator()(const char* name, M C::*member) {
+    static_assert(!std::is_function_v<M>, "a field is a data member; use Property for getter and setter pairs");
+    static_assert(std::is_base_of_v<C, T>, "the member must belong to the type or one of its bases");
+    FieldList::Field f;
+    f.name = name;
+    f.read = [member](const Json& j, void* o, ReadContext& ctx) { detail::ReadValue(j, static_cast<T*>(o)->*member, ctx); };
+    f.write = [member](const void* o, const WriteContext& ctx) {
+      return detail::WriteValue(static_cast<const T*>(o)->*member, ctx);
+    };
+    f.clone = [member](const void* s, void* d, const CloneContext& ctx) {
+      detail::CloneValue(static_cast<const T*>(s)->*member, static_cast<T*>(d)->*member, ctx);
+    };
+    list_.Add(std::move(f));
+    return *this;
+  }
+
+  /// A value reached through a getter and a setter: member functions, or callables taking (const T&) and
+  /// (T&, value). Reading starts from the current value, so a partial record changes only what it names.
+  template <class Get, class Set>
+  Fields& Property(const char* name, Get get, Set set) {
+    using V = std::remove_cvref_t<std::invoke_result_t<Get, const T&>>;
+    FieldList::Field f;
+    f.name = name;
+    f.read = [get, set](const Json& j, void* o, ReadContext& ctx) {
+      T& t = *static_cast<T*>(o);
+      V value = std::invoke(get, std::as_const(t));
+      detail::ReadValue(j, value, ctx);
+      std::invoke(set, t, std::move(value));
+    };
+    f.write = [get](const void* o, const WriteContext& ctx) {
+      return detail::WriteValue<V>(std::invoke(get, *static_cast<const T*>(o)), ctx);
+    };
+    f.clone = [get, set](const void* s, void* d, const CloneContext& ctx) {
+      T& target = *static_cast<T*>(d);
+      V from = std::invoke(get, *static_cast<const T*>(s));
+      V to = std::invoke(get, std::as_const(target));
+      detail::CloneValue(from, to, ctx);
+      std::invoke(set, target, std::move(to));
+    };
+    list_.Add(std::move(f));
+    return *this;
+  }
+
+  /// Every field of Base, in its order; call first so the derived list reads base fields first.
+  template <class Base>
+  Fields& Inherit() {
+    static_assert(std::is_base_of_v<Base, T> && !std::is_same_v<Base, T>, "Inherit takes a base class");
+    for (const auto& bf : FieldsOf<Base>().All()) {
+      FieldList::Field f;
+      f.name = bf.name;
+      f.read = [read = bf.read](const Json& j, void* o, ReadContext& ctx) {
+        read(j, static_cast<Base*>(static_cast<T*>(o)), ctx);
+      };
+      f.write = [write = bf.write](const void* o, const WriteContext& ctx) {
+        return write(static_cast<const Base*>(static_cast<const T*>(o)), ctx);
+      };
+      f.clone = [clone = bf.clone](const void* s, void* d, const CloneContext& ctx) {
+        clone(static_cast<const Base*>(static_cast<const T*>(s)), static_cast<Base*>(static_cast<T*>(d)), ctx);
+      };
+      list_.Add(std::move(f));
+    }
+    return *this;
+  }
+
+ private:
+  FieldList& list_;
+};
+
+template <HasFields T>
+const FieldList& FieldsOf() {
+  static const FieldList list = [] {
+    FieldList l(detail::ShortNameOf<T>());
+    Fields<T> f(l);
+    FieldDescription<T>::Describe(f);
+    return l;
+  }();
+  return list;
+}
+
+// Math and engine types, written as their components ({"x":..,"y":..}).
+template <>
+struct FieldDescription<Vector2> {
+  static void Describe(Fields<Vector2>& f) { f("x", &Vector2::x)("y", &Vector2::y); }
+};
+template <>
+struct FieldDescription<Vector3> {
+  static void Describe(Fields<Vector3>& f) { f("x", &Vector3::x)("y", &Vector3::y)("z", &Vector3::z); }
+};
+template <>
+struct FieldDescription<Vector4> {
+  static void Describe(Fields<Vector4>& f) { f("x", &Vector4::x)("y", &Vector4::y)("z", &Vector4::z)("w", &Vector4::w); }
+};
+template <>
+struct FieldDescription<Vector2Int> {
+  static void Describe(Fields<Vector2Int>& f) { f("x", &Vector2Int::x)("y", &Vector2Int::y); }
+};
+template <>
+struct FieldDescription<Vector3Int> {
+  static void Describe(Fields<Vector3Int>& f) { f("x", &Vector3Int::x)("y", &Vector3Int::y)("z", &Vector3Int::z); }
+};
+template <>
+struct FieldDescription<Quaternion> {
+  static void Describe(Fields<Quaternion>& f) {
+    f("x", &Quaternion::x)("y", &Quaternion::y)("z", &Quaternion::z)("w", &Quaternion::w);
+  }
+};
+template <>
+struct FieldDescription<Color> {
+  static void Describe(Fields<Color>& f) { f("r", &Color::r)("g", &Color::g)("b", &Color::b)("a", &Color::a); }
+};
+template <>
+struct FieldDescription<Rect> {
+  static void Describe(Fields<Rect>& f) { f("x", &Rect::x)("y", &Rect::y)("width", &Rect::width)("height", &Rect::height); }
+};
+template <>
+struct FieldDescription<Keyframe> {
+  static void Describe(Fields<Keyframe>& f) {
+    f("time", &Keyframe::time)("value", &Keyframe::value)("inTangent", &Keyframe::inTangent)(
+        "outTangent", &Keyframe::outTangent);
+  }
+};
+template <>
+struct FieldDescription<AnimationCurve> {
+  static void Describe(Fields<AnimationCurve>& f) { f.Property("keys", &AnimationCurve::Keys, &AnimationCurve::SetKeys); }
+};
+template <>
+struct FieldDescription<GradientColorKey> {
+  static void Describe(Fields<GradientColorKey>& f) { f("color", &GradientColorKey::color)("time", &GradientColorKey::time); }
+};
+template <>
+struct FieldDescription<GradientAlphaKey> {
+  static void Describe(Fields<GradientAlphaKey>& f) { f("alpha", &GradientAlphaKey::alpha)("time", &GradientAlphaKey::time); }
+};
+template <>
+struct FieldDescription<Gradient> {
+  static void Describe(Fields<Gradient>& f) {
+    f.Property(
+         "colorKeys", &Gradient::ColorKeys,
+         [](Gradient& g, std::vector<GradientColorKey> keys) { g.SetKeys(std::move(keys), g.AlphaKeys()); })
+        .Property("alphaKeys", &Gradient::AlphaKeys,
+                  [](Gradient& g, std::vector<GradientAlphaKey> keys) { g.SetKeys(g.ColorKeys(), std::move(keys)); });
+  }
+};
+template <>
+struct FieldDescription<Transform> {
+  static void Describe(Fields<Transform>& f) {
+    f.Property("localPosition", &Transform::GetLocalPosition, &Transform::SetLocalPosition)
+        .Property("localRotation", &Transform::GetLocalRotation, &Transform::SetLocalRotation)
+        .Property("localScale", &Transform::GetLocalScale, &Transform::SetLocalScale);
+  }
+};
+
+}  // namespace eng

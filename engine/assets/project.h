@@ -1,0 +1,49 @@
+#pragma once
+// project.json at the content root: the build scenes, layer names, tags and the physics step.
+//   {"buildScenes": ["scenes/start.scene.json"], "layers": {"0": "Default", "5": "UI"}, "tags": ["Coin"],
+//    "fixedDeltaTime": 0.02}
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/fields.h"
+
+namespace eng {
+
+class Engine;
+
+struct ProjectSettings {
+  /// The folder project.json was read from.
+  std::filesystem::path contentRoot;
+  /// Scene files by build index, relative to the content root; each exists inside it.
+  std::vector<std::string> buildScenes;
+  /// Layer names by index; empty for unnamed layers.
+  std::array<std::string, 32> layers;
+  /// The project's own tags; the built-in ones (BuiltInTags) need no listing.
+  std::vector<std::string> tags;
+  float fixedDeltaTime = 0.02f;
+
+  /// Index of the named layer, or -1.
+  int LayerIndex(std::string_view name) const;
+  /// A built-in tag or one of `tags`.
+  bool IsKnownTag(std::string_view tag) const;
+
+  static void DescribeFields(Fields<ProjectSettings>& f) {
+    f("buildScenes", &ProjectSettings::buildScenes)("tags", &ProjectSettings::tags)(
+        "fixedDeltaTime", &ProjectSettings::fixedDeltaTime);
+  }
+};
+
+/// Tags every project has: Untagged, Respawn, Finish, EditorOnly, MainCamera, Player, GameController.
+const std::vector<std::string>& BuiltInTags();
+
+/// Reads and checks <contentRoot>/project.json; every problem is a ContentError.
+ProjectSettings LoadProject(const std::filesystem::path& contentRoot);
+
+/// Sets the engine's build scenes, the layer names (unlisted layers lose their names) and the physics step, and
+/// installs the scene builder that fills scenes from their files under the project's content root.
+void ApplyProject(Engine& engine, const ProjectSettings& project);
+
+}  // namespace eng

@@ -1,0 +1,58 @@
+#include "engine/assets/scene_file.h"
+
+#include "engine/assets/content_path.h"
+#include "engine/assets/json_io.h"
+#include "engine/core/log.h"
+
+namespace eng {
+
+SceneFile SceneFile::Read(const std::filesystem::path& contentRoot, std::string_view relative) {
+  const std::string file = DisplayPath(contentRoot, relative);
+  const auto full = ResolveContentPath(contentRoot, relative, file, "");
+  return FromJson(ReadJsonFile(full, file), file);
+}
+
+SceneFile SceneFile::FromJson(const Json& json, std::string file) {
+  SceneFile out;
+  ReadContext ctx(file);
+  if (!json.is_object()) ctx.Expected("an object with \"objects\"", json);
+  for (const auto& [key, value] : json.items()) {
+    if (key == "objects") continue;
+    auto scope = ctx.Field(key);
+    ctx.Fail("unknown key of a scene file (it takes objects)");
+  }
+  std::set<std::string> ids;
+  if (auto it = json.find("objects"); it != json.end()) {
+    auto scope = ctx.Field("objects");
+    if (!it->is_array()) ctx.Expected("an array of object entries", *it);
+    for (std::size_t i = 0; i < it->size(); ++i) {
+      auto at = ctx.Index(i);
+      out.objects_.push_back(ReadObjectEntry((*it)[i], ctx, ids));
+    }
+  }
+  out.file_ = std::move(file);
+  return out;
+}
+
+std::vector<GameObject*> BuildScene(const SceneFile& file, Scene& scene, const BuildOptions& options) {
+  return BuildEntries(file.Objects(), scene, nullptr, RefPaths::FromRootName, file.File(), options);
+}
+
+void CheckSceneFile(const SceneFile& file, const BuildOptions& options) {
+  Scene scratch("scene check", -1, file.File());
+  BuildOptions checkOptions = options;
+  checkOptions.activate = false;
+  BuildScene(file, scratch, checkOptions);
+}
+
+SceneManager::Builder MakeSceneBuilder(std::filesystem::path contentRoot) {
+  return [root = std::move(contentRoot)](Scene& scene) {
+    try {
+      BuildScene(SceneFile::Read(root, scene.GetPath()), scene);
+    } catch (const ContentError& e) {
+      Log::Error(std::string("Scene \"") + scene.GetName() + "\" stays empty: " + e.what());
+    }
+  };
+}
+
+}  // namespace eng

@@ -1,0 +1,61 @@
+#pragma once
+// Templates (*.tpl.json under resources/): one object hierarchy written as an object entry (object_entry.h),
+// made live by Instantiate. Live objects clone through the same field lists.
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include "engine/assets/asset.h"
+#include "engine/assets/object_entry.h"
+
+namespace eng {
+
+class Template : public Asset {
+ public:
+  const char* TypeName() const override { return "Template"; }
+
+  /// Reads a template's shape, types and ids; fields are read on instantiation (CheckTemplate reads them early).
+  /// `file` names the template in errors.
+  static std::unique_ptr<Template> FromJson(const Json& json, std::string file);
+
+  const ObjectEntry& Root() const { return root_; }
+  /// The file as errors name it.
+  const std::string& File() const { return file_; }
+
+ private:
+  ObjectEntry root_;
+  std::string file_;
+};
+
+/// Builds the template in a scratch scene that is thrown away, so every field and reference problem shows
+/// as a ContentError now rather than at instantiation. No hooks run.
+void CheckTemplate(const Template& tpl, const BuildOptions& options = {.activate = false});
+
+/// Makes the template's hierarchy in the active scene, or under `parent` (in its scene). Fields and references
+/// are set while the root is inactive; then the root takes the template's active flag, so OnCreated and
+/// OnEnabled run once everything is set. Needs a running engine; a bad field is a ContentError (nothing is left).
+GameObject* Instantiate(const Template& tpl, Transform* parent = nullptr);
+
+/// Clones a live object and its children through the registered types' field lists: names, active flags,
+/// layers, tags, local transforms, components with their enabled flags. References into the cloned subtree
+/// point at the clones; references outside it are kept. The clone keeps the original's name. Every component
+/// type must be registered (std::logic_error otherwise, before anything is made).
+GameObject* Instantiate(GameObject* original, Transform* parent = nullptr);
+
+/// Clones the component's object and returns the clone's matching component.
+template <class T>
+  requires std::is_base_of_v<Component, T>
+T* Instantiate(T* original, Transform* parent = nullptr);
+
+namespace detail {
+/// The clone of `original`'s object, and the clone of `component` in it.
+Component* InstantiateComponent(Component* component, Transform* parent);
+}  // namespace detail
+
+template <class T>
+  requires std::is_base_of_v<Component, T>
+T* Instantiate(T* original, Transform* parent) {
+  return static_cast<T*>(detail::InstantiateComponent(original, parent));
+}
+
+}  // namespace eng

@@ -1,0 +1,28 @@
+#pragma once
+// What the UI event system reports under a screen point. The event system registers itself as the
+// current provider while it is enabled; without one there are no hits.
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/math/vector.h"
+
+namespace eng {
+
+struct UiRaycastResult {
+  Ref<GameObject> gameObject;
+  float distance = 0;
+  int depth = 0;
+  Vector2 screenPosition{};
+};
+
+class UiRaycastProvider {
+ public:
+  virtual ~UiRaycastProvider() = default;
+  /// Appends every UI hit at `screenPosition`, front to back.
+  virtual void RaycastAll(Vector2 screenPosition, std::vector<UiRaycastResult>& results) = 0;
+
+  static UiRaycastProvider* Current();
+  static void SetCurrent(UiRaycastProvider* provider);
+};
+
+}  // namespace eng

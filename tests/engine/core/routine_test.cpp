@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/testing/test_host.h"
+
+namespace {
+
+class Host : public eng::Component {};
+
+struct RoutineFixture : ::testing::Test {
+  eng::TestHost host;
+  Host* owner = eng::CreateGameObject("owner")->AddComponent<Host>();
+  std::vector<std::string> log;
+};
+
+eng::Routine Steps(std::vector<std::string>* log) {
+  log->push_back("a");
+  co_await eng::NextFrame{};
+  log->push_back("b");
+  co_await eng::NextFrame{};
+  log->push_back("c");
+}
+
+TEST_F(RoutineFixture, FirstStepRunsInsideStartThenOneStepPerFrame) {
+  owner->StartRoutine(Steps(&log));
+  EXPECT_EQ(log, (std::vector<std::string>{"a"}));
+  host.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+  host.Step(3);
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(host.GetEngine().Routines().Count(), 0u);
+}
+
+eng::Routine Forever(int* count) {
+  while (true) {
+    ++*count;
+    co_await eng::NextFrame{};
+  }
+}
+
+TEST_F(RoutineFixture, EndsOnObjectDeactivationButNotOnComponentDisable) {
+  int count = 0;
+  auto h = owner->StartRoutine(Forever(&count));
+  owner->SetEnabled(false);
+  host.Step(2);
+  EXPECT_EQ(count, 3);
+  EXPECT_TRUE(h.IsRunning());
+  owner->GetGameObject()->SetActive(false);
+  EXPECT_FALSE(h.IsRunning());
+  owner->GetGameObject()->SetActive(true);
+  host.Step(2);
+  EXPECT_EQ(count, 3);
+}
+
+TEST_F(RoutineFixture, EndsWhenParentDeactivatedOrObjectDestroyed) {
+  int a = 0, b = 0;
+  auto* parent = eng::CreateGameObject("p");
+  owner->GetTransform()->SetParent(parent->GetTransform());
+  auto* other = eng::CreateGameObject("o")->AddComponent<Host>();
+  owner->StartRoutine(Forever(&a));
+  other->StartRoutine(Forever(&b));
+  parent->SetActive(false);
+  eng::DestroyImmediate(other->GetGameObject());
+  host.Step(3);
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 1);
+}
+
+TEST_F(RoutineFixture, StopThroughHandleAndStoppingTwiceIsSafe) {
+  int count = 0;
+  auto h = owner->StartRoutine(Forever(&count));
+  owner->StopRoutine(h);
+  owner->StopRoutine(h);
+  host.Step(2);
+  EXPECT_EQ(count, 1);
+  EXPECT_FALSE(owner->StartRoutine(eng::Routine{}).IsRunning());
+}
+
+eng::Routine WaitScaled(bool* done, float s) {
+  co_await eng::WaitSeconds{s};
+  *done = true;
+}
+eng::Routine WaitReal(bool* done, float s) {
+  co_await eng::WaitRealSeconds{s};
+  *done = true;
+}
+
+TEST_F(RoutineFixture, ScaledWaitStandsStillAtTimeScaleZeroRealWaitDoesNot) {
+  bool scaled = false, real = false;
+  eng::Time::setTimeScale(0);
+  owner->StartRoutine(WaitScaled(&scaled, 0.25f));
+  owner->StartRoutine(WaitReal(&real, 0.25f));
+  host.Step(15);
+  EXPECT_FALSE(real);
+  host.Step(1);  // 16 frames of 1/64 = 0.25 s exactly
+  EXPECT_TRUE(real);
+  EXPECT_FALSE(scaled);
+  eng::Time::setTimeScale(1);
+  host.Step(16);
+  EXPECT_TRUE(scaled);
+}
+
+eng::Routine Child(std::vector<std::string>* log) {
+  log->push_back("child1");
+  co_await eng::NextFrame{};
+  log->push_back("child2");
+}
+eng::Routine Parent(std::vector<std::string>* log) {
+  log->push_back("parent1");
+  co_await Child(log);
+  log->push_back("parent2");
+}
+
+TEST_F(RoutineFixture, AwaitingAChildRoutineWaitsForItsEnd) {
+  owner->StartRoutine(Parent(&log));
+  EXPECT_EQ(log, (std::vector<std::string>{"parent1", "child1"}));
+  host.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"parent1", "child1", "child2", "parent2"}));
+}
+
+eng::Routine Deactivates(eng::GameObject* self, int* after) {
+  co_await eng::NextFrame{};
+  self->SetActive(false);  // ends this very routine while it runs
+  ++*after;
+  co_await eng::NextFrame{};
+  ++*after;
+}
+
+TEST_F(RoutineFixture, RoutineThatDeactivatesItsOwnObjectEndsAtItsNextWait) {
+  int after = 0;
+  owner->StartRoutine(Deactivates(owner->GetGameObject(), &after));
+  host.Step(3);
+  EXPECT_EQ(after, 1);
+}
+
+eng::Routine Throws() {
+  co_await eng::NextFrame{};
+  throw std::runtime_error("boom");
+}
+
+TEST_F(RoutineFixture, ErrorInsideRoutineIsLoggedAndEndsIt) {
+  owner->StartRoutine(Throws());
+  host.Step(2);
+  EXPECT_EQ(host.Logs().Count(eng::LogType::Exception, "boom"), 1);
+  EXPECT_EQ(host.GetEngine().Routines().Count(), 0u);
+}
+
+eng::Routine EveryPhysicsStep(int* n) {
+  while (true) {
+    co_await eng::WaitPhysicsStep{};
+    ++*n;
+  }
+}
+
+TEST_F(RoutineFixture, PhysicsStepWaitResumesOncePerStep) {
+  int n = 0;
+  owner->StartRoutine(EveryPhysicsStep(&n));
+  host.Step(1, 1.0f / 32.0f);  // two fixed steps of 1/64
+  EXPECT_EQ(n, 2);
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/testing/test_host.h"
+#include "framework/core/singleton.h"
+
+namespace {
+
+struct Manager : Kestrin::BaseSingleton<Manager> {};
+struct Lazy : Kestrin::BaseAutoloadableSingleton<Lazy> {};
+
+TEST(BaseSingletonTest, NoneBeforeCreationNewestWinsWithOneError) {
+  eng::TestHost host;
+  EXPECT_EQ(Manager::GetInstance(), nullptr);
+  auto* first = eng::CreateGameObject("First")->AddComponent<Manager>();
+  EXPECT_EQ(Manager::GetInstance(), first);
+  EXPECT_EQ(host.Logs().Count(eng::LogType::Error), 0);
+  auto* second = eng::CreateGameObject("Second")->AddComponent<Manager>();
+  EXPECT_EQ(Manager::GetInstance(), second);
+  auto errors = host.Logs().OfType(eng::LogType::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].message, "Second dublicated.");
+  EXPECT_EQ(errors[0].contextName, "Second");
+  EXPECT_TRUE(first->IsAlive());  // nothing is destroyed
+}
+
+TEST(BaseSingletonTest, DestroyedInstanceReadsAsNoneAndANewOneRegistersQuietly) {
+  eng::TestHost host;
+  auto* first = eng::CreateGameObject("First")->AddComponent<Manager>();
+  eng::DestroyImmediate(first->GetGameObject());
+  EXPECT_EQ(Manager::GetInstance(), nullptr);
+  auto* next = eng::CreateGameObject("Next")->AddComponent<Manager>();
+  EXPECT_EQ(Manager::GetInstance(), next);
+  EXPECT_EQ(host.Logs().Count(eng::LogType::Error), 0);
+}
+
+TEST(BaseSingletonTest, RegistrationWaitsForTheFirstActivation) {
+  eng::TestHost host;
+  auto* go = eng::CreateGameObject("Inactive");
+  go->SetActive(false);
+  auto* m = go->AddComponent<Manager>();
+  EXPECT_EQ(Manager::GetInstance(), nullptr);
+  go->SetActive(true);
+  EXPECT_EQ(Manager::GetInstance(), m);
+}
+
+TEST(BaseAutoloadableSingletonTest, InstanceCreatesOneNamedAfterTheTypeOnce) {
+  eng::TestHost host;
+  Lazy* a = Lazy::Instance();
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->GetGameObject()->GetName(), "Lazy");
+  EXPECT_EQ(Lazy::Instance(), a);
+  EXPECT_EQ(host.GetEngine().FindObjectsOfType<Lazy>().size(), 1u);
+}
+
+TEST(BaseAutoloadableSingletonTest, FindsAnExistingOneAndDestroysANewerOne) {
+  eng::TestHost host;
+  auto* existing = eng::CreateGameObject("Existing")->AddComponent<Lazy>();
+  EXPECT_EQ(Lazy::Instance(), existing);
+  auto* extra = eng::CreateGameObject("Extra")->AddComponent<Lazy>();
+  eng::Ref<eng::GameObject> extraObject(extra->GetGameObject());
+  auto errors = host.Logs().OfType(eng::LogType::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].message, "Found one more singleton Extra and destroying it.\nFirst initialized was Existing");
+  host.Step();
+  EXPECT_EQ(extraObject, nullptr);
+  EXPECT_EQ(Lazy::Instance(), existing);
+}
+
+TEST(BaseAutoloadableSingletonTest, EachTestRunStartsWithoutAnInstance) {
+  {
+    eng::TestHost host;
+    Lazy::Instance();
+  }
+  eng::TestHost host;
+  EXPECT_TRUE(host.GetEngine().FindObjectsOfType<Lazy>().empty());
+  EXPECT_EQ(Manager::GetInstance(), nullptr);
+}
+
+}  // namespace
