@@ -6,6 +6,7 @@
 
 #include "engine/assets/content_check.h"
 #include "engine/assets/type_registry.h"
+#include "framework/core/framework_types.h"
 
 int main(int argc, char** argv) {
   if (argc > 2 || (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h"))) {
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path root = argc == 2 ? argv[1] : "content";
   // Every layer's types must be known before content naming them is read.
   eng::RegisterEngineTypes();
+  Kestrin::RegisterFrameworkTypes();
 
   const eng::ContentCheckReport report = eng::CheckContent(root);
   for (const auto& e : report.errors) std::printf("%s\n", e.what());

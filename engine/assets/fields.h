@@ -159,8 +159,8 @@ class FieldList {
 template <class T>
 class Fields;
 
-/// Where a type's field list comes from: T::DescribeFields(Fields<T>&), or a FieldDescription<T> of its own for types whose
-/// source we do not change (math types, Transform).
+/// Where a type's field list comes from: T::DescribeFields(Fields<T>&), or a FieldDescription<T> written for
+/// types whose source we do not change (math types, Transform).
 template <class T>
 struct FieldDescription {};
 template <class T>

@@ -30,7 +30,7 @@ struct EngineConfig {
   int backgroundLoadFrames = 1;
   /// Physics steps at most per frame, so a long frame cannot stall the loop.
   int maxPhysicsStepsPerFrame = 8;
-  /// Scene paths by build index; filled from project.json when empty and a content root is set.
+  /// Scene paths by build index (eng::ApplyProject sets them from project.json).
   std::vector<std::string> buildScenes;
   /// The store; an in-memory one when none is given.
   std::shared_ptr<KeyValueStore> store;

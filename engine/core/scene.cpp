@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -76,7 +77,12 @@ Scene* SceneManager::CreateScene(int buildIndex) {
   std::string path = buildScenes_[static_cast<std::size_t>(buildIndex)];
   std::string name = path;
   if (auto slash = name.find_last_of('/'); slash != std::string::npos) name = name.substr(slash + 1);
-  if (auto dot = name.find('.'); dot != std::string::npos) name = name.substr(0, dot);
+  // "level.1.scene.json" is the scene "level.1".
+  for (const char* ext : {".scene.json", ".json"})
+    if (name.size() > std::strlen(ext) && name.ends_with(ext)) {
+      name.resize(name.size() - std::strlen(ext));
+      break;
+    }
   scenes_.push_back(std::make_unique<Scene>(name, buildIndex, path));
   return scenes_.back().get();
 }

@@ -10,6 +10,7 @@
 #include "engine/assets/content_check.h"
 #include "engine/assets/project.h"
 #include "engine/core/engine.h"
+#include "framework/core/framework_types.h"
 #include "tests/engine/assets/test_types.h"
 
 namespace {
@@ -226,6 +227,7 @@ TEST(ContentErrors, ProjectFileIsChecked) {
 }
 
 TEST(ContentCheck, TheGameContentIsClean) {
+  Kestrin::RegisterFrameworkTypes();  // the game's content names framework types too
   const auto report = eng::CheckContent(fs::path(GAME_SOURCE_DIR) / "content");
   std::vector<std::string> got;
   for (const auto& e : report.errors) got.push_back(e.what());
