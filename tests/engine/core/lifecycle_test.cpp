@@ -136,6 +136,26 @@ TEST_F(LifecycleTest, ComponentAddedDuringFrameWaitsForNextFrame) {
   EXPECT_EQ(Take(), (Trace{"late.frame"}));
 }
 
+TEST_F(LifecycleTest, FirstFrameHookComesBeforeTheFirstPhysicsStep) {
+  struct Stepper : Recorder {
+    using Recorder::Recorder;
+    void OnPhysicsStep() override { Note("physics"); }
+  };
+  struct LateSpawner : eng::Component {
+    bool done = false;
+    void OnLateFrame() override {
+      if (done) return;
+      done = true;
+      eng::CreateGameObject("s")->AddComponent<Stepper>("s");
+    }
+  };
+  eng::CreateGameObject("spawner")->AddComponent<LateSpawner>();
+  host.Step();
+  EXPECT_EQ(Take(), (Trace{"s.created", "s.enabled"}));
+  host.Step();
+  EXPECT_EQ(Take(), (Trace{"s.first", "s.physics", "s.frame"}));
+}
+
 TEST_F(LifecycleTest, DeferredDestroyKeepsObjectUntilFrameEnd) {
   auto* go = eng::CreateGameObject("a");
   go->AddComponent<Recorder>("a");
