@@ -14,6 +14,8 @@
 #include "engine/assets/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/data_folder.h"
+#include "engine/platform/player_store.h"
 #include "framework/core/auto_loader.h"
 #include "framework/core/framework_types.h"
 #include "framework/core/scriptable_manager.h"
@@ -46,7 +48,20 @@ int Run(const game_app::Options& options) {
   resourceOptions.project = &project;
   eng::Resources resources(contentDir, resourceOptions);
 
+  // A store that cannot be opened never stops the game: the run goes on in memory.
+  eng::PlayerStore player;
+  if (auto folder = eng::DataFolder::Resolve(options.dataDir)) {
+    player = eng::OpenPlayerStore(folder.path);
+  } else {
+    eng::Log::Error(folder.error);
+    player.store = std::make_shared<eng::MemoryKeyValueStore>();
+  }
+  if (!options.quiet)
+    std::printf("saved data: %s (%s)\n", player.path.empty() ? "none" : player.path.string().c_str(),
+                eng::PlayerStoreBackendName(player.backend));
+
   eng::EngineConfig config;
+  config.store = player.store;
   config.contentRoot = contentDir;
   config.seed = options.seed;
   config.fixedDeltaTime = project.fixedDeltaTime;

@@ -27,6 +27,8 @@ std::string HelpText() {
          "  --delta S         length of one frame in seconds (default 0.0166667)\n"
          "  --content DIR     content folder (default: the repository's content/, or $GAME_CONTENT_DIR)\n"
          "  --seed N          seed of the random generator (default 1)\n"
+         "  --data-dir DIR    folder of the player's saved data (default: $GAME_DATA_DIR, else\n"
+         "                    $XDG_DATA_HOME/tile-racer or ~/.local/share/tile-racer)\n"
          "  --quiet           print only the summary\n"
          "\n"
          "Exit codes: 0 done, 1 the content or start-up failed, 2 bad flags.\n";
@@ -80,6 +82,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       const auto* v = value("a folder");
       if (!v) return std::nullopt;
       o.contentDir = *v;
+    } else if (a == "--data-dir") {
+      const auto* v = value("a folder");
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "--data-dir expects a folder, got an empty value";
+        return std::nullopt;
+      }
+      o.dataDir = *v;
     } else if (a == "--seed") {
       const auto* v = value("a whole number");
       if (!v) return std::nullopt;

@@ -15,6 +15,7 @@ struct Options {
   std::optional<double> seconds;
   double delta = 1.0 / 60.0;
   std::string contentDir;
+  std::optional<std::string> dataDir;
   std::uint64_t seed = 1;
 };
 

@@ -25,6 +25,16 @@ ContentCheckReport CheckContent(const fs::path& contentRoot) {
   }
   const ProjectSettings* rules = project ? &*project : nullptr;
 
+  // Resources are loaded first because scene files name assets in them; their problems are still
+  // listed after the scenes'.
+  std::vector<ContentError> resourceErrors;
+  std::optional<Resources> resources;
+  try {
+    resources.emplace(contentRoot, ResourcesOptions{.project = rules, .errors = &resourceErrors});
+  } catch (const ContentError& e) {
+    resourceErrors.push_back(e);
+  }
+
   // Every scene file, listed or not: an unlisted scene still has to load once someone lists it.
   std::vector<std::string> scenes;
   const fs::path sceneDir = contentRoot / "scenes";
@@ -47,18 +57,15 @@ ContentCheckReport CheckContent(const fs::path& contentRoot) {
     try {
       if (!rel.ends_with(".scene.json"))
         throw ContentError(DisplayPath(contentRoot, rel), "", "not a scene file (scenes/ holds *.scene.json files)");
-      CheckSceneFile(SceneFile::Read(contentRoot, rel), BuildOptions{.project = rules, .activate = false});
+      CheckSceneFile(SceneFile::Read(contentRoot, rel),
+                     BuildOptions{.assets = resources ? &*resources : nullptr, .project = rules, .activate = false});
     } catch (const ContentError& e) {
       report.errors.push_back(e);
     }
   }
 
-  try {
-    Resources resources(contentRoot, ResourcesOptions{.project = rules, .errors = &report.errors});
-    report.files += resources.FileCount();
-  } catch (const ContentError& e) {
-    report.errors.push_back(e);
-  }
+  if (resources) report.files += resources->FileCount();
+  report.errors.insert(report.errors.end(), resourceErrors.begin(), resourceErrors.end());
   return report;
 }
 

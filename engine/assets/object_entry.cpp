@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <typeindex>
 
 #include "engine/assets/project.h"
 #include "engine/core/engine.h"
@@ -29,7 +30,10 @@ void ReadId(const Json& value, ReadContext& ctx, std::set<std::string>& ids, std
   if (!ids.insert(out).second) ctx.Fail("the id \"" + out + "\" is used twice in this file");
 }
 
-ObjectEntry::ComponentEntry ReadComponentEntry(const Json& json, ReadContext& ctx, std::set<std::string>& ids) {
+// A component entry of a type derived from Transform (a RectTransform) replaces the object's transform, so it
+// must come first, before any component could have seen the old one.
+ObjectEntry::ComponentEntry ReadComponentEntry(const Json& json, ReadContext& ctx, std::set<std::string>& ids,
+                                               bool first) {
   ObjectEntry::ComponentEntry c;
   c.path = ctx.Path();
   if (!json.is_object()) ctx.Expected("an object with a \"$type\"", json);
@@ -42,8 +46,10 @@ ObjectEntry::ComponentEntry ReadComponentEntry(const Json& json, ReadContext& ct
     if (!c.type) ctx.Fail("expected a registered component type, got unknown type \"" + name + "\"");
     if (c.type->Kind() != TypeKind::Component)
       ctx.Fail("expected a component type, got \"" + name + "\", which is " + TypeKindPhrase(c.type->Kind()));
-    if (c.type->IsA<Transform>())
+    if (c.type->CppType() == std::type_index(typeid(Transform)))
       ctx.Fail("every object has its Transform; set \"position\", \"rotation\" and \"scale\" on the object instead");
+    if (c.type->IsA<Transform>() && !first)
+      ctx.Fail("a " + name + " replaces the object's transform, so it must be the first component entry");
   }
   if (auto it = json.find("$id"); it != json.end()) ReadId(*it, ctx, ids, c.id);
   if (auto it = json.find("$enabled"); it != json.end()) {
@@ -99,7 +105,7 @@ ObjectEntry ReadObjectEntry(const Json& json, ReadContext& ctx, std::set<std::st
     if (!it->is_array()) ctx.Expected("an array of component entries", *it);
     for (std::size_t i = 0; i < it->size(); ++i) {
       auto at = ctx.Index(i);
-      e.components.push_back(ReadComponentEntry((*it)[i], ctx, ids));
+      e.components.push_back(ReadComponentEntry((*it)[i], ctx, ids, i == 0));
     }
   }
   if (auto it = json.find("children"); it != json.end()) {
@@ -194,12 +200,22 @@ class Builder {
       ctx.Fail("expected a tag of the project, got unknown tag \"" + e.tag + "\"");
     }
     g->SetTag(e.tag);
+    std::size_t firstComponent = 0;
+    if (!e.components.empty() && e.components.front().type->IsA<Transform>()) {
+      const auto& c = e.components.front();
+      std::unique_ptr<Object> made = c.type->Create();
+      Transform* replaced = g->ReplaceTransform(std::unique_ptr<Transform>(static_cast<Transform*>(made.release())));
+      resolver_.AddId(c.id, RefTarget{g, replaced});
+      pending_.push_back({&c, replaced});
+      firstComponent = 1;
+    }
     Transform* t = g->GetTransform();
     t->SetLocalPosition(e.position);
     t->SetLocalRotation(Quaternion::Euler(e.rotation));
     t->SetLocalScale(e.scale);
     resolver_.AddId(e.id, RefTarget{g, nullptr});
-    for (const auto& c : e.components) {
+    for (std::size_t i = firstComponent; i < e.components.size(); ++i) {
+      const auto& c = e.components[i];
       std::unique_ptr<Object> made = c.type->Create();
       std::unique_ptr<Component> component(static_cast<Component*>(made.release()));
       Component* raw = g->AddComponentOwned(std::move(component));

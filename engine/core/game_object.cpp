@@ -1,6 +1,7 @@
 #include "engine/core/game_object.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
@@ -17,6 +18,51 @@ GameObject::GameObject(std::string name) : Object(std::move(name)) {
 GameObject::~GameObject() {
   MarkDestroyed();
   for (auto& c : components_) c->MarkDestroyed();
+}
+
+Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
+  if (!transform) throw std::logic_error("ReplaceTransform needs a transform");
+  if (components_.size() != 1 || !transform_->children_.empty())
+    throw std::logic_error("the transform of \"" + GetName() +
+                           "\" can only be replaced before it has children or other components");
+  Transform* old = transform_;
+  Transform* fresh = transform.get();
+  fresh->gameObject_ = this;
+  fresh->localPosition_ = old->localPosition_;
+  fresh->localRotation_ = old->localRotation_;
+  fresh->localScale_ = old->localScale_;
+  fresh->parent_ = old->parent_;
+  if (old->parent_) std::replace(old->parent_->children_.begin(), old->parent_->children_.end(), old, fresh);
+
+  auto* engine = Engine::Current();
+  if (old->liveEnabled_) {
+    old->liveEnabled_ = false;
+    if (engine) engine->UnregisterLive(old);
+    old->OnDisabled();
+  }
+  if (old->created_) old->OnDestroyed();
+  old->destroyed_ = true;
+  old->MarkDestroyed();
+  std::unique_ptr<Component> retired = std::move(components_.front());
+  components_.front() = std::move(transform);
+  transform_ = fresh;
+  // Callers may still hold the old pointer for the rest of the frame; the engine frees it at the frame's end.
+  if (engine) {
+    engine->Bury(std::move(retired));
+  } else {
+    retired.reset();
+  }
+
+  if (IsActiveInHierarchy() && !destroyRequested_) {
+    fresh->created_ = true;
+    fresh->OnCreated();
+    if (fresh->enabled_ && !fresh->liveEnabled_) {
+      fresh->liveEnabled_ = true;
+      if (engine) engine->RegisterLive(fresh);
+      fresh->OnEnabled();
+    }
+  }
+  return fresh;
 }
 
 GameObject* GameObject::ParentObject() const {

@@ -20,6 +20,10 @@ class GameObject : public Object {
   ~GameObject() override;
 
   Transform* GetTransform() const { return transform_; }
+  /// Swaps the plain transform for `transform` (a RectTransform for UI objects), keeping the parent, sibling
+  /// place and local position, rotation and scale. Only on a fresh object: throws std::logic_error once it has
+  /// children or components other than its transform. Handles to the old transform read as none afterwards.
+  Transform* ReplaceTransform(std::unique_ptr<Transform> transform);
   Scene* GetScene() const { return scene_; }
 
   bool IsActiveSelf() const { return activeSelf_; }

@@ -15,12 +15,19 @@ void Transform::SetPosition(const Vector3& p) {
   localPosition_ = parent_ ? parent_->WorldToLocalMatrix().MultiplyPoint3x4(p) : p;
 }
 
+namespace {
+// Saved poses may hold the all-zero quaternion; as a rotation it means none, also when composed.
+Quaternion AsRotation(const Quaternion& q) {
+  return (q.x == 0 && q.y == 0 && q.z == 0 && q.w == 0) ? Quaternion::Identity() : q;
+}
+}  // namespace
+
 Quaternion Transform::GetRotation() const {
-  return parent_ ? parent_->GetRotation() * localRotation_ : localRotation_;
+  return parent_ ? parent_->GetRotation() * AsRotation(localRotation_) : AsRotation(localRotation_);
 }
 
 void Transform::SetRotation(const Quaternion& q) {
-  localRotation_ = parent_ ? Quaternion::Inverse(parent_->GetRotation()) * q : q;
+  localRotation_ = parent_ ? Quaternion::Inverse(parent_->GetRotation()) * q : q;  // Inverse treats zero as identity
 }
 
 Vector3 Transform::GetLossyScale() const {

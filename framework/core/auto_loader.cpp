@@ -5,6 +5,7 @@
 #include "engine/core/static_reset.h"
 #include "framework/core/scriptable_manager.h"
 #include "framework/core/services.h"
+#include "framework/pools/pools_manager.h"
 
 namespace Kestrin {
 namespace {
@@ -13,12 +14,9 @@ struct Step {
   void (*setUp)();
 };
 
-// The object-pool registry takes the second place; until it exists its set-up has nothing to load.
-void PoolsManagerSetUp() {}
-
 constexpr std::array<Step, 6> kSteps{{
     {"ScriptableManager", &ScriptableManager::StaticSetUp},
-    {"PoolsManager", &PoolsManagerSetUp},
+    {"PoolsManager", &PoolsManager::StaticSetUp},
     {"ApplicationManagerLoader", &ApplicationManagerLoader::StaticSetUp},
     {"SequenceManagerLoader", &SequenceManagerLoader::StaticSetUp},
     {"TweenManager", &TweenManager::StaticSetUp},

@@ -4,6 +4,10 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -13,9 +17,29 @@ struct Result {
   std::string out;
 };
 
-Result RunGame(const std::string& flags) {
+// Every run keeps its saved data in a folder of its own, never in the machine's real data folder.
+struct TempDir {
+  std::string path;
+  TempDir() {
+    char tmpl[] = "/tmp/game-cli-XXXXXX";
+    const char* d = mkdtemp(tmpl);
+    path = d ? d : "";
+  }
+  ~TempDir() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+};
+
+std::string TempDataDir() {
+  static const TempDir dir;
+  return dir.path;
+}
+
+Result RunGame(const std::string& flags, bool ownDataDir = true) {
   Result r;
-  const std::string cmd = std::string(GAME_BINARY) + " " + flags + " 2>&1";
+  const std::string cmd = std::string(GAME_BINARY) + " " + flags +
+                          (ownDataDir ? " --data-dir " + TempDataDir() : std::string()) + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
   std::array<char, 4096> buf{};
@@ -38,9 +62,10 @@ TEST(GameCliTest, BadFlagsAreClearErrorsWithExitCodeTwo) {
       {"--seconds -1", "--seconds expects a positive number"},
       {"--delta 2", "--delta expects"},
       {"--seed x", "--seed expects"},
+      {"--data-dir", "--data-dir needs a value"},
   };
   for (const auto& c : cases) {
-    auto r = RunGame(c.flags);
+    auto r = RunGame(c.flags, false);  // bad flags stop before any saved data is touched
     EXPECT_EQ(r.exitCode, 2) << c.flags;
     EXPECT_NE(r.out.find(c.message), std::string::npos) << c.flags << " printed: " << r.out;
   }
@@ -62,6 +87,29 @@ TEST(GameCliTest, HeadlessRunStartsServicesInOrderThenLoadsTheStartScene) {
       << r.out;
   EXPECT_NE(r.out.find("scene 'start' (build index 0) loaded"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("ran 5 frames"), std::string::npos) << r.out;
+}
+
+TEST(GameCliTest, ACorruptSaveFileNeverStopsTheGameAndIsLeftAsItWas) {
+  const std::string dir = TempDataDir() + "/corrupt";
+  std::filesystem::create_directories(dir);
+  const std::string file = dir + "/player.db";
+  const std::string garbage = "this is not a database, it is a note the player left\n";
+  std::ofstream(file, std::ios::binary) << garbage;
+  auto r = RunGame("--frames 3 --data-dir " + dir, false);
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_NE(r.out.find(file), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("(memory)"), std::string::npos) << r.out;
+  std::ifstream in(file, std::ios::binary);
+  std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(after, garbage);
+}
+
+TEST(GameCliTest, SavedDataGoesToTheChosenFolder) {
+  const std::string dir = TempDataDir() + "/saves";
+  auto r = RunGame("--frames 1 --data-dir " + dir, false);
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_TRUE(std::filesystem::exists(dir + "/player.db")) << r.out;
+  EXPECT_NE(r.out.find("(sqlite)"), std::string::npos) << r.out;
 }
 
 TEST(GameCliTest, MissingContentFolderFailsWithExitCodeOne) {

@@ -232,6 +232,19 @@ TEST(TransformTest, WorldPoseFollowsParentAndReparentKeepsWorldPose) {
   EXPECT_EQ(parent->GetChildCount(), 0);
 }
 
+TEST(TransformTest, AllZeroRotationActsAsNoRotationThroughTheHierarchy) {
+  eng::TestHost host;
+  auto* parent = eng::CreateGameObject("p")->GetTransform();
+  auto* child = eng::CreateGameObject("c")->GetTransform();
+  child->SetParent(parent, false);
+  parent->SetLocalRotation(eng::Quaternion{0, 0, 0, 0});
+  child->SetLocalEulerAngles({0, 90, 0});
+  child->SetLocalPosition({0, 0, 1});
+  EXPECT_NEAR(child->GetEulerAngles().y, 90, 1e-3);
+  EXPECT_NEAR(child->Forward().x, 1, 1e-5);
+  EXPECT_NEAR(child->GetPosition().z, 1, 1e-5);
+}
+
 TEST(TransformTest, SiblingIndexAndFindByPath) {
   eng::TestHost host;
   auto* root = eng::CreateGameObject("root")->GetTransform();

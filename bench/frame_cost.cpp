@@ -1,0 +1,149 @@
+// Cost of drawing one frame offscreen at the phone's 720x1280 with Mesa's software rasteriser: a level of
+// 400 tiles (boxes and hexagonal prisms) under fog, with a full-screen UI of 30 widgets and 10 texts over it.
+// Each iteration draws and waits for the GPU, so the time is the whole frame, not only its submission.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/transform.h"
+#include "engine/platform/sdl/sdl_window.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/procedural_mesh.h"
+#include "engine/render/render_settings.h"
+#include "engine/testing/test_host.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/freetype_text_metrics.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_types.h"
+
+namespace {
+
+using eng::Color;
+using eng::Vector2;
+
+void BuildLevel() {
+  auto* cameraObject = eng::CreateGameObject("Main Camera");
+  cameraObject->GetTransform()->SetPosition({0, 14, -16});
+  cameraObject->GetTransform()->SetEulerAngles({45, 0, 0});
+  auto* camera = cameraObject->AddComponent<eng::Camera>();
+  camera->SetClearFlags(eng::CameraClearFlags::SolidColor);
+  camera->SetBackgroundColor({0.55f, 0.75f, 0.95f, 1});
+
+  eng::RenderSettings::SetFogEnabled(true);
+  eng::RenderSettings::SetFogMode(eng::FogMode::ExponentialSquared);
+  eng::RenderSettings::SetFogDensity(0.03f);
+  eng::RenderSettings::SetFogColor({0.55f, 0.75f, 0.95f, 1});
+
+  const std::shared_ptr<eng::Mesh> box = eng::ProceduralMesh::Box({1.8f, 0.4f, 1.8f});
+  const std::shared_ptr<eng::Mesh> hexagon = eng::ProceduralMesh::HexagonalPrism(1.0f, 0.4f);
+  const Color palette[] = {{0.95f, 0.45f, 0.3f, 1}, {0.3f, 0.8f, 0.5f, 1}, {0.95f, 0.85f, 0.3f, 1},
+                           {0.4f, 0.55f, 0.95f, 1}, {0.85f, 0.85f, 0.9f, 1}};
+  std::vector<std::shared_ptr<eng::Material>> materials;
+  for (const Color& c : palette) {
+    materials.push_back(std::make_shared<eng::Material>("Game/Tile"));
+    materials.back()->SetColor(c);
+  }
+  for (int row = 0; row < 20; ++row)
+    for (int col = 0; col < 20; ++col) {
+      const int i = row * 20 + col;
+      auto* tile = eng::CreateGameObject("Tile");
+      const bool hex = (row + col) % 2 == 0;
+      tile->GetTransform()->SetPosition({(static_cast<float>(col) - 9.5f) * 2.0f, static_cast<float>(i % 3) * 0.1f,
+                                         static_cast<float>(row) * 2.0f - 6});
+      tile->AddComponent<eng::MeshFilter>()->SetSharedMesh(hex ? hexagon : box);
+      tile->AddComponent<eng::MeshRenderer>()->SetSharedMaterial(materials[static_cast<std::size_t>(i) % 5]);
+    }
+}
+
+eng::RectTransform* Widget(eng::Transform* parent, Vector2 anchor, Vector2 position, Vector2 size) {
+  auto* rect = eng::GetRectTransform(eng::CreateUiObject("Widget", parent));
+  rect->SetAnchorMin(anchor);
+  rect->SetAnchorMax(anchor);
+  rect->SetSizeDelta(size);
+  rect->SetAnchoredPosition(position);
+  return rect;
+}
+
+void BuildUi() {
+  auto* canvas = eng::CreateUiObject("Canvas")->AddComponent<eng::Canvas>();
+  eng::Transform* root = canvas->GetTransform();
+  // A 5 x 6 grid of buttons and bars across the whole 1080 x 1920 reference screen.
+  for (int i = 0; i < 30; ++i) {
+    const float u = (static_cast<float>(i % 5) + 0.5f) / 5, v = (static_cast<float>(i / 5) + 0.5f) / 6;
+    auto* image = Widget(root, {u, v}, {0, 0}, {180, 240})->GetGameObject()->AddComponent<eng::Image>();
+    image->color = {0.1f + 0.03f * static_cast<float>(i), 0.2f, 0.3f, 0.8f};
+    if (i % 3 == 0) {
+      image->type = eng::ImageType::Filled;
+      image->fillMethod = i % 2 ? eng::FillMethod::Horizontal : eng::FillMethod::Radial360;
+      image->SetFillAmount(0.65f);
+    }
+  }
+  for (int i = 0; i < 10; ++i) {
+    auto* text = Widget(root, {0.5f, (static_cast<float>(i) + 0.5f) / 10}, {0, 0}, {900, 120})
+                     ->GetGameObject()
+                     ->AddComponent<eng::Text>();
+    text->SetText("Level " + std::to_string(i + 1) + "  Coins 1234  Best 00:42.17");
+    text->fontSize = 48;
+    text->alignment = eng::TextAnchor::MiddleCenter;
+  }
+}
+
+void BM_FrameCost(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  eng::TestHost host;
+  eng::RegisterUiTypes();
+  eng::TextMetrics::SetCurrent(eng::FreeTypeTextMetrics::OpenFirst(eng::FreeTypeTextMetrics::DefaultFontCandidates()));
+  std::unique_ptr<eng::SdlWindow> window;
+  std::unique_ptr<eng::GlRenderer> renderer;
+  try {
+    eng::SdlWindow::Options options;
+    options.offscreen = true;
+    options.width = 720;
+    options.height = 1280;
+    window = std::make_unique<eng::SdlWindow>(options);
+    renderer = std::make_unique<eng::GlRenderer>(&eng::SdlWindow::GetProcAddress);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  BuildLevel();
+  BuildUi();
+  host.Step(1);  // canvases take the screen's size in their late-frame pass
+  // The first frame uploads meshes and rasterises glyphs; steady frames are what the player feels.
+  renderer->Render(window->DrawableWidth(), window->DrawableHeight());
+  renderer->Finish();
+  // For a look at what is being timed: FRAME_COST_SCREENSHOT=/tmp/frame.png
+  if (const char* path = std::getenv("FRAME_COST_SCREENSHOT")) renderer->SaveScreenshotPng(path);
+
+  std::vector<double> frameMs;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    renderer->Render(window->DrawableWidth(), window->DrawableHeight());
+    renderer->Finish();
+    frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(frameMs.begin(), frameMs.end());
+  const eng::GlFrameStats& stats = renderer->LastFrameStats();
+  state.counters["median_frame_ms"] = frameMs.empty() ? 0 : frameMs[frameMs.size() / 2];
+  state.counters["draw_calls"] = stats.drawCalls;
+  state.counters["mesh_instances"] = stats.meshInstances;
+  state.counters["ui_quads"] = stats.uiQuads;
+  state.SetLabel(renderer->RendererName());
+}
+BENCHMARK(BM_FrameCost)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,113 @@
+#include "engine/render/mesh_filter.h"
+
+#include "engine/render/named_enum.h"
+#include "engine/render/procedural_mesh.h"
+
+namespace eng {
+
+namespace {
+constexpr detail::EnumNames<PrimitiveShape, 6> kShapeNames{{{PrimitiveShape::None, ""},
+                                                             {PrimitiveShape::Box, "box"},
+                                                             {PrimitiveShape::Hexagon, "hexagon"},
+                                                             {PrimitiveShape::Sphere, "sphere"},
+                                                             {PrimitiveShape::Capsule, "capsule"},
+                                                             {PrimitiveShape::Plane, "plane"}}};
+}  // namespace
+
+std::string_view PrimitiveShapeName(PrimitiveShape shape) { return detail::EnumName(kShapeNames, shape); }
+
+namespace detail {
+template <>
+void ReadValue<PrimitiveShape>(const Json& j, PrimitiveShape& v, ReadContext& ctx) {
+  ReadEnumName(j, v, ctx, kShapeNames);
+}
+template <>
+Json WriteValue<PrimitiveShape>(const PrimitiveShape& v, const WriteContext&) {
+  return WriteEnumName(v, kShapeNames);
+}
+}  // namespace detail
+
+std::shared_ptr<Mesh> BuildShape(const ShapeParameters& p) {
+  auto segments = [&](int fallback) { return p.segments > 0 ? p.segments : fallback; };
+  switch (p.shape) {
+    case PrimitiveShape::Box:
+      return ProceduralMesh::Box(p.size);
+    case PrimitiveShape::Hexagon:
+      return ProceduralMesh::HexagonalPrism(p.radius, p.height);
+    case PrimitiveShape::Sphere:
+      return ProceduralMesh::Sphere(p.radius, segments(24));
+    case PrimitiveShape::Capsule:
+      return ProceduralMesh::Capsule(p.radius, p.height, segments(24));
+    case PrimitiveShape::Plane:
+      return ProceduralMesh::Plane(p.size.x, p.size.z, segments(1));
+    case PrimitiveShape::None:
+      break;
+  }
+  return nullptr;
+}
+
+Mesh* MeshFilter::GetSharedMesh() {
+  if (mesh_.WasSet()) return mesh_.Get();
+  if (shape_.shape == PrimitiveShape::None) return nullptr;
+  if (!built_ || !(builtFrom_ == shape_)) {
+    std::shared_ptr<Mesh> fresh = BuildShape(shape_);
+    // Refill the mesh already handed out, so a back end that caches it by address sees a new version.
+    if (built_) {
+      built_->Clear();
+      built_->SetVertices(fresh->Vertices());
+      built_->SetNormals(fresh->Normals());
+      built_->SetUvs(fresh->Uvs());
+      built_->SetTriangles(fresh->Triangles());
+      built_->SetName(fresh->GetName());
+    } else {
+      built_ = std::move(fresh);
+    }
+    builtFrom_ = shape_;
+  }
+  return built_.get();
+}
+
+void MeshFilter::SetSharedMesh(Mesh* mesh) {
+  held_ = mesh ? mesh->weak_from_this().lock() : nullptr;
+  mesh_ = mesh;
+  own_ = false;
+}
+
+void MeshFilter::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
+  mesh_ = mesh.get();
+  held_ = std::move(mesh);
+  own_ = false;
+}
+
+Mesh* MeshFilter::GetMesh() {
+  if (own_ && mesh_) return mesh_.Get();
+  Mesh* shared = GetSharedMesh();
+  if (!shared) return nullptr;
+  std::shared_ptr<Mesh> copy = Mesh::CopyOf(*shared);
+  mesh_ = copy.get();
+  held_ = std::move(copy);
+  own_ = true;
+  return mesh_.Get();
+}
+
+void MeshFilter::DescribeFields(Fields<MeshFilter>& f) {
+  f.Property(
+       "mesh", [](const MeshFilter& m) { return m.mesh_.Get(); },
+       [](MeshFilter& m, Mesh* mesh) { m.SetSharedMesh(mesh); })
+      .Property(
+          "shape", [](const MeshFilter& m) { return m.shape_.shape; },
+          [](MeshFilter& m, PrimitiveShape s) { m.shape_.shape = s; })
+      .Property(
+          "size", [](const MeshFilter& m) { return m.shape_.size; }, [](MeshFilter& m, Vector3 v) { m.shape_.size = v; })
+      .Property(
+          "radius", [](const MeshFilter& m) { return m.shape_.radius; },
+          [](MeshFilter& m, float v) { m.shape_.radius = v; })
+      .Property(
+          "height", [](const MeshFilter& m) { return m.shape_.height; },
+          [](MeshFilter& m, float v) { m.shape_.height = v; })
+      .Property(
+          "segments", [](const MeshFilter& m) { return m.shape_.segments; },
+          [](MeshFilter& m, int v) { m.shape_.segments = v; });
+}
+
+}  // namespace eng

@@ -1,0 +1,23 @@
+#include "engine/render/mesh_renderer.h"
+
+#include "engine/core/game_object.h"
+
+namespace eng {
+
+Mesh* MeshRenderer::GetDrawnMesh() const {
+  MeshFilter* filter = GetComponent<MeshFilter>();
+  return filter ? filter->GetSharedMesh() : nullptr;
+}
+
+bool MeshRenderer::IsDrawable() const {
+  if (!Renderer::IsDrawable()) return false;
+  const Mesh* mesh = GetDrawnMesh();
+  return mesh && mesh->TriangleCount() > 0;
+}
+
+Bounds MeshRenderer::GetBounds() const {
+  const Mesh* mesh = GetDrawnMesh();
+  return mesh ? ToWorld(mesh->GetBounds()) : Renderer::GetBounds();
+}
+
+}  // namespace eng

@@ -1,0 +1,71 @@
+#include "engine/ui/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/platform/screen.h"
+#include "engine/ui/rect_transform.h"
+
+namespace eng {
+
+namespace {
+Canvas* EnabledCanvasAbove(const Canvas& canvas) {
+  const GameObject* g = canvas.GetGameObject();
+  for (const GameObject* p = g ? g->ParentObject() : nullptr; p; p = p->ParentObject())
+    for (Canvas* c : p->GetComponents<Canvas>())
+      if (c->IsEnabled()) return c;
+  return nullptr;
+}
+}  // namespace
+
+float Canvas::GetScaleFactor() const {
+  if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
+  if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
+  const float byWidth = static_cast<float>(Screen::Width()) / referenceResolution.x;
+  const float byHeight = static_cast<float>(Screen::Height()) / referenceResolution.y;
+  const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+  // The ends are exact ratios; a linear blend of the ratios would favour the larger one.
+  if (match <= 0) return byWidth;
+  if (match >= 1) return byHeight;
+  return std::exp2(std::log2(byWidth) * (1 - match) + std::log2(byHeight) * match);
+}
+
+bool Canvas::IsRootCanvas() const { return EnabledCanvasAbove(*this) == nullptr; }
+
+Canvas* Canvas::GetRootCanvas() {
+  Canvas* root = this;
+  while (Canvas* above = EnabledCanvasAbove(*root)) root = above;
+  return root;
+}
+
+int Canvas::GetRenderOrder() { return IsRootCanvas() || overrideSorting ? sortingOrder : GetRootCanvas()->sortingOrder; }
+
+void Canvas::UpdateScaling() {
+  if (renderMode != CanvasRenderMode::ScreenSpaceOverlay || !IsRootCanvas()) return;
+  RectTransform* rect = GetRectTransform(GetGameObject());
+  if (!rect) return;
+  const float scale = GetScaleFactor();
+  const float width = static_cast<float>(Screen::Width());
+  const float height = static_cast<float>(Screen::Height());
+  rect->SetLocalRotation(Quaternion::Identity());
+  rect->SetLocalScale({scale, scale, scale});
+  rect->SetAnchorMin({0, 0});
+  rect->SetAnchorMax({0, 0});
+  rect->SetPivot({0.5f, 0.5f});
+  rect->SetSizeDelta({width / scale, height / scale});
+  // A root canvas has no rectangle above it, so its anchored position is its local position.
+  rect->SetAnchoredPosition({width * 0.5f, height * 0.5f});
+}
+
+std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
+  std::vector<Canvas*> roots;
+  Engine* engine = Engine::Current();
+  if (!engine) return roots;
+  for (Canvas* c : engine->FindObjectsOfType<Canvas>())
+    if (c->IsActiveAndEnabled() && c->IsRootCanvas()) roots.push_back(c);
+  std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return roots;
+}
+
+}  // namespace eng

@@ -1,0 +1,24 @@
+#include "engine/ui/ui_types.h"
+
+#include "engine/assets/type_registry.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout_element.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rich_text.h"
+#include "engine/ui/text.h"
+
+namespace eng {
+
+void RegisterUiTypes() {
+  ENG_REGISTER_COMPONENT(RectTransform);
+  ENG_REGISTER_COMPONENT(Canvas);
+  ENG_REGISTER_COMPONENT(CanvasGroup);
+  ENG_REGISTER_COMPONENT(Image);
+  ENG_REGISTER_COMPONENT(Text);
+  ENG_REGISTER_COMPONENT(RichText);
+  ENG_REGISTER_COMPONENT(LayoutElement);
+}
+
+}  // namespace eng

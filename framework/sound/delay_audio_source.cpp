@@ -1,0 +1,17 @@
+#include "framework/sound/delay_audio_source.h"
+
+namespace Kestrin {
+
+void DelayAudioSource::Play() {
+  if (ContainsSequence(DelayStringId)) return;
+  DelaySequence(delay).SetId(DelayStringId);
+  if (audioSource) audioSource->Play();
+}
+
+void DelayAudioSource::Pause() {}
+
+void DelayAudioSource::Stop() {
+  if (audioSource) audioSource->Stop();
+}
+
+}  // namespace Kestrin

@@ -1,0 +1,10 @@
+#include "framework/utils/kestrin_device_managment.h"
+
+namespace Kestrin::Utils {
+
+bool KestrinDeviceManagment::IsTablet(int screenWidth, int screenHeight) {
+  if (screenWidth <= 0 || screenHeight <= 0) return false;
+  return static_cast<float>(screenWidth) / static_cast<float>(screenHeight) > 0.7f;
+}
+
+}  // namespace Kestrin::Utils

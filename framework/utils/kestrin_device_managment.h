@@ -1,0 +1,15 @@
+#pragma once
+// Device class tests from the screen's shape.
+
+namespace Kestrin::Utils {
+
+class KestrinDeviceManagment {
+ public:
+  KestrinDeviceManagment() = delete;
+
+  /// True when width / height is above 0.7 (a tablet's squarer screen); false for a size that is not
+  /// positive.
+  static bool IsTablet(int screenWidth, int screenHeight);
+};
+
+}  // namespace Kestrin::Utils

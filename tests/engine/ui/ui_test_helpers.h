@@ -1,0 +1,69 @@
+#pragma once
+// Shared set-up and approximate checks for the UI tests.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "engine/math/rect.h"
+#include "engine/math/vector.h"
+#include "engine/platform/screen.h"
+#include "engine/testing/test_host.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_types.h"
+
+namespace ui_test {
+
+inline ::testing::AssertionResult Near(float actual, float expected, float eps = 1e-3f) {
+  if (std::fabs(actual - expected) <= eps) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << actual << " is not within " << eps << " of " << expected;
+}
+
+inline ::testing::AssertionResult Near(eng::Vector2 a, eng::Vector2 e, float eps = 1e-3f) {
+  if (std::fabs(a.x - e.x) <= eps && std::fabs(a.y - e.y) <= eps) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ") is not within " << eps << " of (" << e.x
+                                       << ", " << e.y << ")";
+}
+
+inline ::testing::AssertionResult Near(eng::Rect a, eng::Rect e, float eps = 1e-3f) {
+  if (std::fabs(a.x - e.x) <= eps && std::fabs(a.y - e.y) <= eps && std::fabs(a.width - e.width) <= eps &&
+      std::fabs(a.height - e.height) <= eps)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << a << " is not within " << eps << " of " << e;
+}
+
+/// The rectangle spanned by world corners, as x/y bounds.
+inline eng::Rect Bounds(const std::array<eng::Vector3, 4>& corners) {
+  float x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
+  for (const auto& c : corners) {
+    x0 = std::fmin(x0, c.x);
+    y0 = std::fmin(y0, c.y);
+    x1 = std::fmax(x1, c.x);
+    y1 = std::fmax(y1, c.y);
+  }
+  return eng::Rect::MinMaxRect(x0, y0, x1, y1);
+}
+
+/// A fresh engine with the UI types registered and the default 720x1280 screen.
+class UiFixture : public ::testing::Test {
+ protected:
+  UiFixture() { eng::RegisterUiTypes(); }
+
+  /// A rect object with the given rectangle values, under `parent` when given.
+  eng::RectTransform* MakeRect(const std::string& name, eng::Transform* parent, eng::Vector2 anchorMin,
+                               eng::Vector2 anchorMax, eng::Vector2 pivot, eng::Vector2 anchoredPosition,
+                               eng::Vector2 sizeDelta) {
+    auto* rect = eng::GetRectTransform(eng::CreateUiObject(name, parent));
+    rect->SetAnchorMin(anchorMin);
+    rect->SetAnchorMax(anchorMax);
+    rect->SetPivot(pivot);
+    rect->SetSizeDelta(sizeDelta);
+    rect->SetAnchoredPosition(anchoredPosition);
+    return rect;
+  }
+
+  eng::TestHost host;
+};
+
+}  // namespace ui_test
