@@ -1,27 +1,37 @@
-// The game executable. Until the window arrives it runs headless: start-up services, the start
-// scene from content/, then the frame loop for the frames or seconds asked for, printing what happens.
+// The game executable: a window where there is a display, otherwise a headless run. Either way the
+// start-up services come up, the start scene loads from content/ and the frame loop runs; headless, it
+// prints what happens.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "apps/game/options.h"
 #include "engine/assets/project.h"
 #include "engine/assets/resources.h"
+#include "engine/audio/audio_backend.h"
+#include "engine/audio/sdl/sdl_audio_backend.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/player_store.h"
+#include "engine/platform/sdl/sdl_window.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/ui/freetype_text_metrics.h"
+#include "engine/ui/text_metrics.h"
 #include "framework/core/auto_loader.h"
 #include "framework/core/framework_types.h"
 #include "framework/core/scriptable_manager.h"
-#include "framework/events/events.h"
 
 namespace {
+
+enum class Mode { Headless, Window, Offscreen };
 
 std::string DefaultContentDir() {
   if (const char* env = std::getenv("GAME_CONTENT_DIR"); env && *env) return env;
@@ -34,20 +44,14 @@ std::string Join(const std::vector<std::string>& items) {
   return out;
 }
 
-int Run(const game_app::Options& options) {
-  const auto started = std::chrono::steady_clock::now();
-  const std::string contentDir = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
-  if (!std::filesystem::is_directory(contentDir)) {
-    std::fprintf(stderr, "game: content folder '%s' does not exist\n", contentDir.c_str());
-    return 1;
-  }
+Mode ChooseMode(const game_app::Options& options) {
+  if (options.headless) return Mode::Headless;
+  const bool display = eng::SdlWindow::HasDisplay();
+  if (!options.screenshot.empty()) return display ? Mode::Window : Mode::Offscreen;
+  return display ? Mode::Window : Mode::Headless;
+}
 
-  Kestrin::RegisterFrameworkTypes();
-  eng::ProjectSettings project = eng::LoadProject(contentDir);
-  eng::ResourcesOptions resourceOptions;
-  resourceOptions.project = &project;
-  eng::Resources resources(contentDir, resourceOptions);
-
+eng::PlayerStore OpenStore(const game_app::Options& options) {
   // A store that cannot be opened never stops the game: the run goes on in memory.
   eng::PlayerStore player;
   if (auto folder = eng::DataFolder::Resolve(options.dataDir)) {
@@ -56,9 +60,46 @@ int Run(const game_app::Options& options) {
     eng::Log::Error(folder.error);
     player.store = std::make_shared<eng::MemoryKeyValueStore>();
   }
-  if (!options.quiet)
+  return player;
+}
+
+int Run(const game_app::Options& options) {
+  const auto started = std::chrono::steady_clock::now();
+  const std::string contentDir = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
+  if (!std::filesystem::is_directory(contentDir)) {
+    std::fprintf(stderr, "game: content folder '%s' does not exist\n", contentDir.c_str());
+    return 1;
+  }
+  const Mode mode = ChooseMode(options);
+  const bool drawing = mode != Mode::Headless;
+  const bool report = !options.quiet;
+
+  Kestrin::RegisterFrameworkTypes();
+  eng::ProjectSettings project = eng::LoadProject(contentDir);
+  eng::ResourcesOptions resourceOptions;
+  resourceOptions.project = &project;
+  eng::Resources resources(contentDir, resourceOptions);
+
+  eng::PlayerStore player = OpenStore(options);
+  if (report)
     std::printf("saved data: %s (%s)\n", player.path.empty() ? "none" : player.path.string().c_str(),
                 eng::PlayerStoreBackendName(player.backend));
+
+  // The window must exist before the renderer, and both before the first scene is drawn.
+  std::unique_ptr<eng::SdlWindow> window;
+  std::unique_ptr<eng::GlRenderer> renderer;
+  if (drawing) {
+    eng::SdlWindow::Options wo;
+    wo.offscreen = mode == Mode::Offscreen;
+    window = std::make_unique<eng::SdlWindow>(wo);
+    eng::TextMetrics::SetCurrent(
+        eng::FreeTypeTextMetrics::OpenFirst(eng::FreeTypeTextMetrics::DefaultFontCandidates()));
+    renderer = std::make_unique<eng::GlRenderer>(&eng::SdlWindow::GetProcAddress);
+    if (mode == Mode::Window) eng::Audio::SetBackend(std::make_unique<eng::SdlAudioBackend>());
+    if (report)
+      std::printf("drawing %s with %s\n", mode == Mode::Window ? "in a window" : "offscreen",
+                  renderer->RendererName().c_str());
+  }
 
   eng::EngineConfig config;
   config.store = player.store;
@@ -68,26 +109,50 @@ int Run(const game_app::Options& options) {
   eng::Engine engine(config);
   eng::ApplyProject(engine, project);
   engine.SetBootHook([](eng::Engine&) { Kestrin::AutoLoader::LoadAutoLoadableObjects(); });
+  if (window) {
+    window->AttachTo(engine);
+    renderer->AttachTo(engine, *window);
+  }
 
   long frame = 0;
-  engine.Scenes().AddLoadedListener(nullptr, [&](eng::Scene& s, eng::LoadSceneMode mode) {
-    if (!options.quiet)
+  engine.Scenes().AddLoadedListener(nullptr, [&](eng::Scene& s, eng::LoadSceneMode loadMode) {
+    if (report)
       std::printf("frame %ld: scene '%s' (build index %d) loaded %s, %zu objects\n", frame, s.GetName().c_str(),
-                  s.GetBuildIndex(), mode == eng::LoadSceneMode::Single ? "alone" : "additively", s.ObjectCount());
+                  s.GetBuildIndex(), loadMode == eng::LoadSceneMode::Single ? "alone" : "additively",
+                  s.ObjectCount());
   });
 
   engine.Start();
-  if (!options.quiet) {
+  if (report) {
     std::printf("start-up services, in order: %s\n", Join(Kestrin::AutoLoader::Started()).c_str());
     std::printf("settings assets loaded: %zu\n", Kestrin::ScriptableManager::Count());
   }
 
-  const float delta = static_cast<float>(options.delta);
-  const long frames = options.frames ? *options.frames
-                      : options.seconds ? static_cast<long>(std::ceil(*options.seconds / options.delta - 1e-9))
-                                        : 300;
+  // Headless and offscreen runs step a fixed delta for a known number of frames; a window runs on the
+  // clock until it is closed, unless frames or seconds were asked for.
+  std::optional<long> frames;
+  if (options.frames) {
+    frames = *options.frames;
+  } else if (options.seconds) {
+    frames = static_cast<long>(std::ceil(*options.seconds / options.delta - 1e-9));
+  } else if (mode == Mode::Headless) {
+    frames = 300;
+  } else if (!options.screenshot.empty()) {
+    frames = 30;
+  }
+
   double firstFrameMs = 0;
-  for (frame = 1; frame <= frames; ++frame) {
+  auto last = std::chrono::steady_clock::now();
+  for (frame = 1; !frames || frame <= *frames; ++frame) {
+    if (window && window->QuitRequested()) break;
+    float delta = static_cast<float>(options.delta);
+    if (mode == Mode::Window && !options.frames && !options.seconds) {
+      const auto now = std::chrono::steady_clock::now();
+      delta = std::chrono::duration<float>(now - last).count();
+      last = now;
+    }
+    if (frames && frame == *frames && renderer && !options.screenshot.empty())
+      renderer->RequestScreenshot(options.screenshot);
     engine.Step(delta);
     if (frame == 1)
       firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
@@ -96,6 +161,12 @@ int Run(const game_app::Options& options) {
   const auto& t = engine.GetTime();
   std::printf("ran %lld frames: %.3f s of game time; first frame done %.1f ms after start\n",
               static_cast<long long>(t.frameCount), t.time, firstFrameMs);
+  if (renderer) {
+    const auto& stats = renderer->LastFrameStats();
+    std::printf("last frame: %d draw calls, %d meshes, %d UI quads\n", stats.drawCalls, stats.meshInstances,
+                stats.uiQuads);
+  }
+  if (!options.screenshot.empty()) std::printf("screenshot: %s\n", options.screenshot.c_str());
   for (auto* s : engine.Scenes().LoadedScenes())
     std::printf("  scene '%s': %zu objects\n", s->GetName().c_str(), s->ObjectCount());
   return 0;
@@ -115,10 +186,13 @@ int main(int argc, char** argv) {
     std::fputs(game_app::HelpText().c_str(), stdout);
     return 0;
   }
+  int code = 1;
   try {
-    return Run(*options);
+    code = Run(*options);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "game: start-up failed: %s\n", e.what());
-    return 1;
   }
+  // The audio device closes before static destruction; the engine that used it is gone by now.
+  eng::Audio::SetBackend(nullptr);
+  return code;
 }

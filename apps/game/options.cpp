@@ -17,12 +17,13 @@ bool ParseNumber(const std::string& text, T& out) {
 std::string HelpText() {
   return "usage: game [flags]\n"
          "\n"
-         "Runs the game. Until the window arrives it always runs headless: the start-up services come up,\n"
-         "the start scene loads from the content folder and the frame loop runs, printing what happens.\n"
+         "Runs the game: in a window where there is a display (until the window is closed, or for the\n"
+         "frames or seconds given), otherwise headless: the start-up services come up, the start scene\n"
+         "loads from the content folder and the frame loop runs, printing what happens.\n"
          "\n"
          "  --help            show this text\n"
-         "  --headless        run without a window (the only mode for now)\n"
-         "  --frames N        run N frames (default 300 when --seconds is not given)\n"
+         "  --headless        run without a window even where there is a display\n"
+         "  --frames N        run N frames (headless default 300 when --seconds is not given)\n"
          "  --seconds S       run until S seconds of real frame time have passed\n"
          "  --delta S         length of one frame in seconds (default 0.0166667)\n"
          "  --content DIR     content folder (default: the repository's content/, or $GAME_CONTENT_DIR)\n"
@@ -30,6 +31,7 @@ std::string HelpText() {
          "  --data-dir DIR    folder of the player's saved data (default: $GAME_DATA_DIR, else\n"
          "                    $XDG_DATA_HOME/tile-racer or ~/.local/share/tile-racer)\n"
          "  --quiet           print only the summary\n"
+         "  --screenshot FILE draw the run's last frame to a PNG file (offscreen when there is no display)\n"
          "\n"
          "Exit codes: 0 done, 1 the content or start-up failed, 2 bad flags.\n";
 }
@@ -82,6 +84,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       const auto* v = value("a folder");
       if (!v) return std::nullopt;
       o.contentDir = *v;
+    } else if (a == "--screenshot") {
+      const auto* v = value("a PNG file");
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "--screenshot expects a file name, got an empty value";
+        return std::nullopt;
+      }
+      o.screenshot = *v;
     } else if (a == "--data-dir") {
       const auto* v = value("a folder");
       if (!v) return std::nullopt;
@@ -103,6 +113,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       error = "unknown flag '" + a + "' (see --help)";
       return std::nullopt;
     }
+  }
+  if (o.headless && !o.screenshot.empty()) {
+    error = "--screenshot draws a frame, so it cannot go with --headless";
+    return std::nullopt;
   }
   return o;
 }

@@ -16,6 +16,8 @@ struct Options {
   double delta = 1.0 / 60.0;
   std::string contentDir;
   std::optional<std::string> dataDir;
+  /// Saves the last frame of the run to this PNG (draws offscreen when there is no display).
+  std::string screenshot;
   std::uint64_t seed = 1;
 };
 

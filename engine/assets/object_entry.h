@@ -8,6 +8,7 @@
 // A reference {"$ref": r} names, in this order: an object or component with "$id" r; in a template, the object
 // at path r below the root ("." is the root itself); in a scene, the root object named by r's first segment,
 // then the path below it. A reference to a component type takes that object's first component of the type.
+// A first component entry of a Transform subtype ({"$type": "RectTransform", ...}) replaces the object's transform.
 #include <set>
 #include <span>
 #include <string>

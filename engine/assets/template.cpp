@@ -1,7 +1,9 @@
 #include "engine/assets/template.h"
 
 #include <stdexcept>
+#include <typeinfo>
 
+#include "engine/assets/type_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 
@@ -67,6 +69,10 @@ GameObject* CloneTree(GameObject* original, Transform* parent, CloneContext& map
     Transform* cloneParent =
         g == original ? parent : static_cast<Transform*>(map.Find(g->GetTransform()->GetParent()));
     GameObject* clone = scene.CreateGameObject(g->GetName(), cloneParent);
+    if (typeid(*g->GetTransform()) != typeid(Transform)) {  // a UI object's clone needs a RectTransform too
+      std::unique_ptr<Object> t = TypeRegistry::Of(*g->GetTransform())->Create();
+      clone->ReplaceTransform(std::unique_ptr<Transform>(static_cast<Transform*>(t.release())));
+    }
     if (!root) {
       root = clone;
       clone->SetActive(false);

@@ -26,7 +26,8 @@ struct UiDrawItem {
 /// stably ordered by sorting order (at equal orders roots first, in hierarchy order, then nested canvases in
 /// the order the walk meets them). Within a batch, graphics come in
 /// hierarchy order: an object before its children, siblings in order, an object's graphics in component
-/// order. Inactive objects and disabled graphics are left out; a disabled canvas counts as absent.
+/// order. Inactive objects, disabled graphics and graphics without a rect transform are left out; a disabled
+/// canvas counts as absent.
 std::vector<UiDrawItem> CollectUiDrawList();
 
 }  // namespace eng

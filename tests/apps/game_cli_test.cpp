@@ -10,6 +10,8 @@
 #include <iterator>
 #include <string>
 
+#include "engine/render/gl/png_file.h"
+
 namespace {
 
 struct Result {
@@ -36,9 +38,9 @@ std::string TempDataDir() {
   return dir.path;
 }
 
-Result RunGame(const std::string& flags, bool ownDataDir = true) {
+Result RunGame(const std::string& flags, bool ownDataDir = true, const std::string& env = "") {
   Result r;
-  const std::string cmd = std::string(GAME_BINARY) + " " + flags +
+  const std::string cmd = (env.empty() ? std::string() : "env " + env + " ") + std::string(GAME_BINARY) + " " + flags +
                           (ownDataDir ? " --data-dir " + TempDataDir() : std::string()) + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -63,6 +65,7 @@ TEST(GameCliTest, BadFlagsAreClearErrorsWithExitCodeTwo) {
       {"--delta 2", "--delta expects"},
       {"--seed x", "--seed expects"},
       {"--data-dir", "--data-dir needs a value"},
+      {"--headless --screenshot a.png", "cannot go with --headless"},
   };
   for (const auto& c : cases) {
     auto r = RunGame(c.flags, false);  // bad flags stop before any saved data is touched
@@ -95,7 +98,7 @@ TEST(GameCliTest, ACorruptSaveFileNeverStopsTheGameAndIsLeftAsItWas) {
   const std::string file = dir + "/player.db";
   const std::string garbage = "this is not a database, it is a note the player left\n";
   std::ofstream(file, std::ios::binary) << garbage;
-  auto r = RunGame("--frames 3 --data-dir " + dir, false);
+  auto r = RunGame("--headless --frames 3 --data-dir " + dir, false);
   EXPECT_EQ(r.exitCode, 0) << r.out;
   EXPECT_NE(r.out.find(file), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("(memory)"), std::string::npos) << r.out;
@@ -106,14 +109,40 @@ TEST(GameCliTest, ACorruptSaveFileNeverStopsTheGameAndIsLeftAsItWas) {
 
 TEST(GameCliTest, SavedDataGoesToTheChosenFolder) {
   const std::string dir = TempDataDir() + "/saves";
-  auto r = RunGame("--frames 1 --data-dir " + dir, false);
+  auto r = RunGame("--headless --frames 1 --data-dir " + dir, false);
   EXPECT_EQ(r.exitCode, 0) << r.out;
   EXPECT_TRUE(std::filesystem::exists(dir + "/player.db")) << r.out;
   EXPECT_NE(r.out.find("(sqlite)"), std::string::npos) << r.out;
 }
 
+TEST(GameCliTest, ScreenshotDrawsTheStartSceneWithoutADisplay) {
+  const std::string png = TempDataDir() + "/shot.png";
+  auto r = RunGame("--screenshot " + png + " --frames 3", true, "SDL_VIDEODRIVER=offscreen DISPLAY= WAYLAND_DISPLAY=");
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  eng::RgbaImage image;
+  std::string error;
+  ASSERT_TRUE(eng::ReadPng(png, image, &error)) << error;
+  EXPECT_EQ(image.width, 720);
+  EXPECT_EQ(image.height, 1280);
+  // The sky above the banner is the camera's clear colour; the banner below it is dark blue.
+  const auto* sky = image.At(5, 5);
+  EXPECT_NEAR(sky[0], 140, 2);
+  EXPECT_NEAR(sky[1], 204, 2);
+  EXPECT_NEAR(sky[2], 242, 2);
+  const auto* banner = image.At(5, 150);
+  EXPECT_LT(banner[0], 90);
+  EXPECT_LT(banner[1], 90);
+  // The title's white glyphs sit in the middle of the banner.
+  int white = 0;
+  for (int y = 100; y < 210; ++y)
+    for (int x = 150; x < 570; ++x)
+      if (image.At(x, y)[0] > 230 && image.At(x, y)[1] > 230 && image.At(x, y)[2] > 230) ++white;
+  EXPECT_GT(white, 500);
+  EXPECT_NE(r.out.find("drawing offscreen"), std::string::npos) << r.out;
+}
+
 TEST(GameCliTest, MissingContentFolderFailsWithExitCodeOne) {
-  auto r = RunGame("--content /nonexistent/content --frames 1");
+  auto r = RunGame("--headless --content /nonexistent/content --frames 1");
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.out.find("/nonexistent/content"), std::string::npos) << r.out;
 }

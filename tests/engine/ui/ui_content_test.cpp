@@ -87,6 +87,26 @@ TEST_F(UiContentTest, ATemplateInstanceTakesItsRectUnderAParent) {
   EXPECT_TRUE(Near(rect->GetRectInParent(), {160, 8, 32, 16}));
 }
 
+TEST_F(UiContentTest, ACloneOfAUiObjectKeepsItsRectTransformAndValues) {
+  eng::Screen::SetSize(1080, 1920);
+  const auto file = eng::SceneFile::FromJson(eng::ParseJson(kHud, "hud.scene.json"), "hud.scene.json");
+  const auto roots = eng::BuildScene(file, *host.GetEngine().Scenes().KeptScene());
+  eng::GameObject* bar = roots[0]->GetTransform()->Find("Bar")->GetGameObject();
+  eng::GameObject* copy = eng::Instantiate(bar, roots[0]->GetTransform());
+  ASSERT_NE(copy, nullptr);
+  auto* original = eng::GetRectTransform(bar);
+  auto* cloned = eng::GetRectTransform(copy);
+  ASSERT_NE(cloned, nullptr);
+  EXPECT_TRUE(Near(cloned->GetSizeDelta(), original->GetSizeDelta()));
+  EXPECT_TRUE(Near(cloned->GetAnchoredPosition(), original->GetAnchoredPosition()));
+  EXPECT_TRUE(Near(cloned->GetPivot(), original->GetPivot()));
+  ASSERT_NE(copy->GetComponent<eng::Image>(), nullptr);
+  EXPECT_EQ(copy->GetComponent<eng::Image>()->GetFillAmount(), 0.25f);
+  auto* title = copy->GetTransform()->Find("Title");
+  ASSERT_NE(title, nullptr);
+  EXPECT_NE(eng::GetRectTransform(title->GetGameObject()), nullptr);
+}
+
 TEST_F(UiContentTest, ARectTransformMustComeFirst) {
   struct Case {
     const char* json;
