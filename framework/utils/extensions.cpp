@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "engine/ui/rect_transform.h"
 #include "framework/utils/exclusive_random.h"
 
 namespace Kestrin::Utils::detail {
@@ -367,6 +368,25 @@ float Extensions::GetLocalRotationZ(const eng::Transform* t) {
 void Extensions::SetLocalRotationX(eng::Transform* t, float value) { SetLocalAxis(t, 0, value, "SetLocalRotationX"); }
 void Extensions::SetLocalRotationY(eng::Transform* t, float value) { SetLocalAxis(t, 1, value, "SetLocalRotationY"); }
 void Extensions::SetLocalRotationZ(eng::Transform* t, float value) { SetLocalAxis(t, 2, value, "SetLocalRotationZ"); }
+
+namespace {
+eng::RectTransform* RectOfImage(eng::Image* image, const char* function) {
+  eng::RectTransform* rect = Require(image, function)->GetRectTransform();
+  return Require(rect, function);
+}
+}  // namespace
+
+void Extensions::SetSizeDelta(eng::Image* image, eng::Vector2 size) {
+  RectOfImage(image, "SetSizeDelta")->SetSizeDelta(size);
+}
+void Extensions::SetSizeDeltaX(eng::Image* image, float x) {
+  eng::RectTransform* rect = RectOfImage(image, "SetSizeDeltaX");
+  rect->SetSizeDelta({x, rect->GetSizeDelta().y});
+}
+void Extensions::SetSizeDeltaY(eng::Image* image, float y) {
+  eng::RectTransform* rect = RectOfImage(image, "SetSizeDeltaY");
+  rect->SetSizeDelta({rect->GetSizeDelta().x, y});
+}
 
 void Extensions::ConstraintRotation(eng::Transform* transform, float maxX, float maxY, float maxZ) {
   Require(transform, "ConstraintRotation");

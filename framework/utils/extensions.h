@@ -34,6 +34,7 @@
 #include "engine/core/transform.h"
 #include "engine/math/color.h"
 #include "engine/math/quaternion.h"
+#include "engine/ui/image.h"
 #include "engine/math/vector.h"
 
 namespace Kestrin::Utils::detail {
@@ -478,6 +479,13 @@ class Extensions {
   static eng::Vector3 LocalToWorld(eng::Vector3 localPosition, eng::Vector3 originPosition, eng::Quaternion originRotation);
   /// The origin's local-to-world point transformation, scale included.
   static eng::Vector3 LocalToWorld(eng::Vector3 localPosition, const eng::Transform* origin);
+  /// Sets the size delta of the image's rectangle (its size beyond the anchors); an image without a
+  /// rectangle throws std::invalid_argument too.
+  static void SetSizeDelta(eng::Image* image, eng::Vector2 size);
+  /// Sets the size delta's x, keeping its y.
+  static void SetSizeDeltaX(eng::Image* image, float x);
+  /// Sets the size delta's y, keeping its x.
+  static void SetSizeDeltaY(eng::Image* image, float y);
   /// The direct children, in sibling order.
   static std::vector<eng::Transform*> GetChilds(const eng::Transform* t);
   /// Destroys every child object at the end of the frame, last child first.

@@ -1,0 +1,102 @@
+#include "framework/ui/canvas_element.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "framework/ui/canvas_manager.h"
+
+namespace Kestrin::UI {
+
+void CanvasElement::OnCreated() {
+  Base::OnCreated();
+  canvasManager = GetComponentInParent<CanvasManager>(true);
+}
+
+bool CanvasElement::IsShown() const {
+  const eng::GameObject* g = GetGameObject();
+  return g && g->IsActiveSelf();
+}
+
+void CanvasElement::Show() {
+  eng::GameObject* g = GetGameObject();
+  // An active object is shown or on its way in or out; a running hide keeps going on purpose.
+  if (!g || g->IsActiveSelf()) return;
+  StopShowRoutine();
+  StopHideRoutine();
+  g->SetActive(true);
+  OnStartShowing();
+  showRoutine = StartDelay(showTime, [this] {
+    showRoutine = {};
+    OnFinishShowing();
+  });
+}
+
+void CanvasElement::Hide() {
+  eng::GameObject* g = GetGameObject();
+  if (!g || !g->IsActiveSelf()) return;
+  StopShowRoutine();
+  StopHideRoutine();
+  OnStartHiding();
+  hideRoutine = StartDelay(hideTime, [this] {
+    hideRoutine = {};
+    OnFinishHiding();
+    GetGameObject()->SetActive(false);
+  });
+}
+
+void CanvasElement::InstantShow() {
+  eng::GameObject* g = GetGameObject();
+  if (!g || g->IsActiveSelf()) return;
+  StopShowRoutine();
+  StopHideRoutine();
+  g->SetActive(true);
+  OnStartShowing();
+  OnFinishShowing();
+}
+
+void CanvasElement::InstantHide() {
+  eng::GameObject* g = GetGameObject();
+  if (!g || !g->IsActiveSelf()) return;
+  StopShowRoutine();
+  StopHideRoutine();
+  OnStartHiding();
+  OnFinishHiding();
+  g->SetActive(false);
+}
+
+eng::RoutineHandle CanvasElement::StartDelay(float seconds, std::function<void()> finish) {
+  // Below a hidden parent the finish never comes: a hide would leave the screen switched on for good.
+  if (!GetGameObject()->IsActiveInHierarchy())
+    eng::Log::Warning("CanvasElement: show or hide of a screen whose parent is hidden never finishes", this);
+  // Real time: a pause pop-up sets the time scale to 0 and must still appear.
+  return DelayAction(seconds, std::move(finish), true);
+}
+
+void CanvasElement::StopShowRoutine() {
+  // The handle may outlive its routine (a parent was deactivated); stopping it then does nothing.
+  StopRoutine(showRoutine);
+  showRoutine = {};
+}
+
+void CanvasElement::StopHideRoutine() {
+  StopRoutine(hideRoutine);
+  hideRoutine = {};
+}
+
+eng::Vector3 CanvasElement::GetRectWorldSpacePositionFromWorldSpacePoint(eng::Vector3 point) {
+  if (!cachedCamera) {
+    const eng::Engine* engine = eng::Engine::Current();
+    eng::GameObject* tagged = engine ? engine->FindWithTag("MainCamera") : nullptr;
+    cachedCamera = tagged ? tagged->GetComponent<eng::Camera>() : nullptr;
+  }
+  CanvasManager* manager = canvasManager.Get();
+  if (!manager) throw std::logic_error("CanvasElement: no CanvasManager above the screen");
+  if (!cachedCamera) throw std::logic_error("CanvasElement: no camera on an object tagged \"MainCamera\"");
+  return manager->GetRectWorldSpacePositionFromWorldSpacePoint(*cachedCamera, point);
+}
+
+}  // namespace Kestrin::UI
