@@ -21,6 +21,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/player_store.h"
+#include "engine/platform/sdl/sdl_input.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/ui/freetype_text_metrics.h"
@@ -109,9 +110,11 @@ int Run(const game_app::Options& options) {
   eng::Engine engine(config);
   eng::ApplyProject(engine, project);
   engine.SetBootHook([](eng::Engine&) { Kestrin::AutoLoader::LoadAutoLoadableObjects(); });
+  std::unique_ptr<eng::SdlInput> input;
   if (window) {
     window->AttachTo(engine);
     renderer->AttachTo(engine, *window);
+    input = std::make_unique<eng::SdlInput>(*window, engine);  // mouse, fingers and keys into the engine
   }
 
   long frame = 0;

@@ -3,6 +3,7 @@
 #include "engine/assets/type_registry.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/rect_transform.h"
@@ -15,6 +16,7 @@ void RegisterUiTypes() {
   ENG_REGISTER_COMPONENT(RectTransform);
   ENG_REGISTER_COMPONENT(Canvas);
   ENG_REGISTER_COMPONENT(CanvasGroup);
+  ENG_REGISTER_COMPONENT(EventSystem);
   ENG_REGISTER_COMPONENT(Image);
   ENG_REGISTER_COMPONENT(Text);
   ENG_REGISTER_COMPONENT(RichText);

@@ -4,11 +4,19 @@
 #include "engine/audio/audio_source.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/ui_types.h"
+#include "framework/buttons/base_button.h"
+#include "framework/buttons/toggle_buttons.h"
 #include "framework/camera/state_machine_camera.h"
 #include "framework/camera/state_machine_camera_state.h"
 #include "framework/core/custom_fade_all.h"
 #include "framework/core/services.h"
 #include "framework/input/input_manager.h"
+#include "framework/layout/layout_groups.h"
+#include "framework/layout/text_holders.h"
+#include "framework/layout/ui_animations.h"
+#include "framework/joysticks/fixed_joystick.h"
+#include "framework/joysticks/follow_joystick.h"
+#include "framework/joysticks/touchpad.h"
 #include "framework/sound/ambient_audio_source.h"
 #include "framework/sound/delay_audio_source.h"
 #include "framework/sound/simple_audio_source.h"
@@ -29,6 +37,10 @@ void RegisterFrameworkTypes() {
   // Sound and pointer input; the engine's audio source comes in here too, like the render types.
   ENG_REGISTER_COMPONENT(eng::AudioSource);
   ENG_REGISTER_COMPONENT(InputManager);
+  // Screens pick their steering widget in scene data.
+  ENG_REGISTER_COMPONENT(UI::FixedJoystick);
+  ENG_REGISTER_COMPONENT(UI::FollowJoystick);
+  ENG_REGISTER_COMPONENT(UI::Touchpad);
   ENG_REGISTER_COMPONENT(SimpleAudioSource);
   ENG_REGISTER_COMPONENT(DelayAudioSource);
   ENG_REGISTER_COMPONENT(AmbientAudioSource);
@@ -38,11 +50,37 @@ void RegisterFrameworkTypes() {
   // Screens carry their text components in content.
   ENG_REGISTER_COMPONENT(UI::BaseText);
   ENG_REGISTER_COMPONENT(UI::BaseMeshText);
+  // Layout groups, small UI animations and text-driven placement are dropped onto screens in content.
+  ENG_REGISTER_COMPONENT(UI::BaseHorizontalLayoutGroup);
+  ENG_REGISTER_COMPONENT(UI::BaseVerticalLayoutGroup);
+  ENG_REGISTER_COMPONENT(UI::BaseMatrixLayoutGroup);
+  ENG_REGISTER_COMPONENT(UI::Blick);
+  ENG_REGISTER_COMPONENT(UI::MoveLeftRight);
+  ENG_REGISTER_COMPONENT(UI::FadeInOut);
+  ENG_REGISTER_COMPONENT(ScaleAnimationOnEnable);
+  ENG_REGISTER_COMPONENT(::AnchoredPositionYResetor);
+  ENG_REGISTER_COMPONENT(UI::ResizableTextHolder);
+  ENG_REGISTER_COMPONENT(UI::ResizableTextHolderMeshText);
+  ENG_REGISTER_COMPONENT(UI::ResizableTextHolder2);
+  ENG_REGISTER_COMPONENT(UI::TextWithImage);
+  ENG_REGISTER_COMPONENT(UI::UI_LookAt);
+  ENG_REGISTER_COMPONENT(Grotmar::AlignToText);
   // Saved points and layer records live in content files.
   Utils::RegisterUtilsTypes();
   // Camera poses live in settings assets and scene components; the rig is a scene component.
   ENG_REGISTER_RECORD(StateMachineCameraState);
   ENG_REGISTER_COMPONENT(StateMachineCamera);
+  // Buttons and switches are placed on screens; the activated-look entries are records in their lists.
+  ENG_REGISTER_RECORD(UI::StateDependableGraphic);
+  ENG_REGISTER_RECORD(UI::StateDependableImageGraphic);
+  ENG_REGISTER_RECORD(UI::StateDependableObject);
+  ENG_REGISTER_COMPONENT(UI::ButtonColor);
+  ENG_REGISTER_COMPONENT(UI::ButtonImage);
+  ENG_REGISTER_COMPONENT(UI::ButtonPress);
+  ENG_REGISTER_COMPONENT(UI::ButtonScale);
+  ENG_REGISTER_COMPONENT(UI::InactiveButtonColor);
+  ENG_REGISTER_COMPONENT(UI::ColorToggleButton);
+  ENG_REGISTER_COMPONENT(UI::SoundImageToogleButton);
 }
 
 }  // namespace Kestrin

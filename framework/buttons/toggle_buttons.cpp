@@ -1,0 +1,92 @@
+#include "framework/buttons/toggle_buttons.h"
+
+#include "framework/core/singleton.h"
+#include "framework/sound/i_sound_manager.h"
+
+namespace Kestrin::UI {
+
+void IBaseToggleButton::OnCreated() { GetComponent<eng::Image>()->raycastTarget = true; }
+
+void IBaseToggleButton::SetIsOn(bool on) {
+  isOn = on;
+  AnimateForceIsOn(on);
+}
+
+void IBaseToggleButton::OnPointerClick(const eng::PointerEventData& /*data*/) {
+  isOn = !isOn;
+  const bool now = isOn;
+  AnimateIsOn(now);
+  // A listener may change the list (or the flag); everyone hears the state this click produced.
+  const auto listeners = toggleEvent;
+  for (const auto& l : listeners)
+    if (l) l(now);
+}
+
+void KnobLook::Show(Core::Base& kob, Core::Base& holder, eng::Color kobColor, eng::Vector2 kobPosition,
+                    eng::Color holderColor, bool animated) {
+  kob.KillSequences(false);
+  if (animated) {
+    kob.Sequence({kob.Color(kobColor, AnimationTime).SetEase(AnimationEase)});
+    kob.Sequence({kob.MoveAnchored(kobPosition, AnimationTime).SetEase(AnimationEase)});
+  } else {
+    kob.SetColor(kobColor);
+    kob.SetAnchoredPosition(kobPosition);
+  }
+  holder.KillSequences(false);
+  if (animated) {
+    holder.Sequence({holder.Color(holderColor, AnimationTime).SetEase(AnimationEase)});
+  } else {
+    holder.SetColor(holderColor);
+  }
+}
+
+void ColorToggleButton::Show(bool on, bool animated) {
+  KnobLook::Show(*kob, *holder, on ? kobToogleOnColor : kobToogleOffColor,
+                 on ? kobToogleOnPosition : kobToogleOffPosition, on ? holderToogleOnColor : holderToogleOffColor,
+                 animated);
+}
+
+void ColorToggleButton::AnimateForceIsOn(bool on) { Show(on, false); }
+
+void ColorToggleButton::AnimateIsOn(bool on) { Show(on, true); }
+
+void SoundImageToogleButton::OnToogle() { BaseSingleton<ISoundManager>::GetInstance()->ToogleSound(); }
+
+bool SoundImageToogleButton::IsToogleOn() { return BaseSingleton<ISoundManager>::GetInstance()->IsEnabled(); }
+
+}  // namespace Kestrin::UI
+
+namespace Kestrin::UI::Deprecated {
+
+eng::Image* BaseToogleButton_Deprecated::OwnImage() {
+  if (!cachedImage) cachedImage = GetComponent<eng::Image>();
+  return cachedImage.Get();
+}
+
+void BaseToogleButton_Deprecated::OnCreated() { OwnImage()->raycastTarget = true; }
+
+void BaseToogleButton_Deprecated::OnEnabled() {
+  // The setting may have changed while the switch was hidden: show it without animation.
+  if (IsToogleOn()) AnimateToogleOnForce();
+  else AnimateToogleOffForce();
+}
+
+void BaseToogleButton_Deprecated::OnPointerClick(const eng::PointerEventData& /*data*/) {
+  OnToogle();
+  // Read again rather than assume the flip worked.
+  if (IsToogleOn()) AnimateToogleOn();
+  else AnimateToogleOff();
+}
+
+void ImageToogleButton_Deprecated::AnimateToogleOnForce() { image->sprite = turnOnSprite; }
+void ImageToogleButton_Deprecated::AnimateToogleOffForce() { image->sprite = turnOffSprite; }
+void ImageToogleButton_Deprecated::AnimateToogleOn() { image->sprite = turnOnSprite; }
+void ImageToogleButton_Deprecated::AnimateToogleOff() { image->sprite = turnOffSprite; }
+
+void SimpleToogleButton_Deprecated::Show(bool on, bool animated) {
+  KnobLook::Show(*kob, *holder, on ? kobToogleOnColor : kobToogleOffColor,
+                 on ? kobToogleOnPosition : kobToogleOffPosition, on ? holderToogleOnColor : holderToogleOffColor,
+                 animated);
+}
+
+}  // namespace Kestrin::UI::Deprecated

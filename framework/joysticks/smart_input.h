@@ -1,0 +1,40 @@
+#pragma once
+// The on-screen steering widgets. Each one turns the UI event system's pointer notices into a pointer flag,
+// a drag flag and two axes, and copies them into InputManager's shared state every frame; the player's
+// controller only ever reads that state, so screens can swap widgets freely.
+#include "engine/core/component.h"
+#include "engine/math/vector.h"
+
+namespace eng {
+class RectTransform;
+}
+
+namespace Kestrin::UI {
+
+class SmartInput : public eng::Component {
+ public:
+  const char* TypeName() const override { return "SmartInput"; }
+
+  /// Writes the four readings into InputManager: pointer flag, drag flag, horizontal, vertical, always in
+  /// that order, since reading the drag flag clears it and a touchpad's axes remember what they read.
+  virtual void UpdateInputManagerFields();
+
+  /// A finger is down on the widget.
+  virtual bool IsPointerDown() = 0;
+  /// Whether a drag notice came since the last call; the call clears the flag.
+  virtual bool IsDraging() = 0;
+  virtual float GetHorizontal() = 0;
+  virtual float GetVertical() = 0;
+
+ protected:
+  /// Publishes this frame's readings.
+  void OnFrame() override;
+
+  /// `screenPoint` (pixels) in the own space of `rect`, drawn by a screen-overlay canvas; (0, 0) without a
+  /// rectangle or when the rectangle is seen edge-on.
+  static eng::Vector2 ScreenToLocal(const eng::RectTransform* rect, eng::Vector2 screenPoint);
+  /// `v` scaled to length 1; a vector shorter than 0.00001 has no direction and gives (0, 0).
+  static eng::Vector2 Direction(eng::Vector2 v);
+};
+
+}  // namespace Kestrin::UI

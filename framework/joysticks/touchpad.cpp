@@ -1,0 +1,44 @@
+#include "framework/joysticks/touchpad.h"
+
+namespace Kestrin::UI {
+
+bool Touchpad::IsDraging() {
+  const bool was = isDraging;
+  isDraging = false;
+  return was;
+}
+
+float Touchpad::Reading(float current, float& previous, float sensitivity) {
+  // The event system sends no notice while the finger rests, so the last delta would otherwise keep
+  // steering; an equal delta in two frames in a row is taken for that and reads 0.
+  const bool repeated = current == previous;
+  previous = current;
+  return repeated ? 0.0f : current * sensitivity;
+}
+
+float Touchpad::GetHorizontal() { return Reading(currentDelta.x, previousDelta.x, horizontalSensitivity); }
+
+float Touchpad::GetVertical() { return Reading(currentDelta.y, previousDelta.y, verticalSensitivity); }
+
+void Touchpad::OnPointerDown(const eng::PointerEventData& /*data*/) {
+  isPointerDown = true;
+  currentDelta = {};
+}
+
+void Touchpad::OnDrag(const eng::PointerEventData& data) {
+  isDraging = true;
+  currentDelta = data.delta;
+}
+
+void Touchpad::OnPointerUp(const eng::PointerEventData& /*data*/) {
+  isPointerDown = false;
+  currentDelta = {};
+}
+
+void Touchpad::OnDisabled() {
+  isPointerDown = false;
+  currentDelta = {};
+  UpdateInputManagerFields();
+}
+
+}  // namespace Kestrin::UI

@@ -1,0 +1,79 @@
+#pragma once
+// A 1080 x 1920 overlay canvas with a button object (own image, 200 x 100 in the middle) and a target
+// object under it, both made inactive so that fields are set before the button's creation hook runs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/math/color.h"
+#include "engine/platform/screen.h"
+#include "engine/render/sprite.h"
+#include "engine/testing/test_host.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/pointer_events.h"
+#include "engine/ui/rect_transform.h"
+#include "framework/core/base.h"
+
+namespace buttons_test {
+
+inline bool Near(float a, float b, float eps = 1e-4f) { return std::fabs(a - b) <= eps; }
+inline bool Near(eng::Color a, eng::Color b, float eps = 1e-4f) {
+  return Near(a.r, b.r, eps) && Near(a.g, b.g, eps) && Near(a.b, b.b, eps) && Near(a.a, b.a, eps);
+}
+inline bool Near(eng::Vector2 a, eng::Vector2 b, float eps = 1e-3f) { return Near(a.x, b.x, eps) && Near(a.y, b.y, eps); }
+
+inline eng::TestHost::Options LinearEases() {
+  eng::TestHost::Options o;
+  o.bootFramework = true;  // the framework's start-up makes the default ease linear
+  return o;
+}
+
+class ButtonsFixture : public ::testing::Test {
+ public:  // the case tables build buttons through the fixture
+  eng::TestHost host{LinearEases()};
+  eng::GameObject* canvasObject = [] {
+    eng::Screen::SetSize(1080, 1920);  // before the canvas, which takes the screen's size
+    eng::GameObject* g = eng::CreateUiObject("Canvas");
+    g->AddComponent<eng::Canvas>();
+    return g;
+  }();
+
+  /// An inactive object under the canvas with a centred 200 x 100 rectangle and an image.
+  eng::GameObject* AddImageObject(const std::string& name, eng::Transform* parent = nullptr) {
+    eng::GameObject* g = eng::CreateUiObject(name, parent ? parent : canvasObject->GetTransform());
+    g->SetActive(false);
+    auto* rt = g->GetComponent<eng::RectTransform>();
+    rt->SetAnchorMin({0.5f, 0.5f});
+    rt->SetAnchorMax({0.5f, 0.5f});
+    rt->SetPivot({0.5f, 0.5f});
+    rt->SetSizeDelta({200, 100});
+    rt->SetAnchoredPosition({0, 0});
+    g->AddComponent<eng::Image>();
+    return g;
+  }
+
+  /// A button of kind B with a target child (image plus Base); still inactive.
+  template <class B>
+  B* MakeButton(const std::string& name = "Button") {
+    eng::GameObject* g = AddImageObject(name);
+    auto* b = g->AddComponent<B>();
+    eng::GameObject* t = AddImageObject(name + "Target", g->GetTransform());
+    t->SetActive(true);  // active itself, inactive through the button
+    b->target = t->AddComponent<Kestrin::Core::Base>();
+    return b;
+  }
+
+  static eng::Image* ImageOf(Kestrin::Core::Base* c) { return c->GetComponent<eng::Image>(); }
+
+  void Seconds(float s) { host.AdvanceSeconds(s); }
+
+  const eng::PointerEventData pointer{};
+  eng::Sprite spriteA;
+  eng::Sprite spriteB;
+};
+
+}  // namespace buttons_test
