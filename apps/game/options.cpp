@@ -32,6 +32,8 @@ std::string HelpText() {
          "                    $XDG_DATA_HOME/tile-racer or ~/.local/share/tile-racer)\n"
          "  --quiet           print only the summary\n"
          "  --screenshot FILE draw the run's last frame to a PNG file (offscreen when there is no display)\n"
+         "  --scene NAME      start on content/scenes/NAME.scene.json instead of the start scene\n"
+         "  --remote KEY=VAL  answer the remote configuration value KEY with VAL (repeatable)\n"
          "\n"
          "Exit codes: 0 done, 1 the content or start-up failed, 2 bad flags.\n";
 }
@@ -109,6 +111,24 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       o.seed = s;
+    } else if (a == "--scene") {
+      const auto* v = value("a scene name");
+      if (!v) return std::nullopt;
+      const bool plain = !v->empty() && v->find_first_of("/\\.") == std::string::npos;
+      if (!plain) {
+        error = "--scene expects a scene name under content/scenes/ without folders or extension, got '" + *v + "'";
+        return std::nullopt;
+      }
+      o.scene = *v;
+    } else if (a == "--remote") {
+      const auto* v = value("KEY=VALUE");
+      if (!v) return std::nullopt;
+      const auto eq = v->find('=');
+      if (eq == std::string::npos || eq == 0) {
+        error = "--remote expects KEY=VALUE, got '" + *v + "'";
+        return std::nullopt;
+      }
+      o.remote.emplace_back(v->substr(0, eq), v->substr(eq + 1));
     } else {
       error = "unknown flag '" + a + "' (see --help)";
       return std::nullopt;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace game_app {
@@ -19,6 +20,10 @@ struct Options {
   /// Saves the last frame of the run to this PNG (draws offscreen when there is no display).
   std::string screenshot;
   std::uint64_t seed = 1;
+  /// Content scene to start on instead of build index 0 (a name under content/scenes/, no extension).
+  std::string scene;
+  /// Remote configuration values the publisher SDK stand-in answers with, in the order given.
+  std::vector<std::pair<std::string, std::string>> remote;
 };
 
 /// Parses argv; on a bad flag or value returns nothing and sets `error` to a message naming both.
