@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/platform/screen.h"
 #include "engine/testing/test_host.h"
 #include "framework/utils/balistic_helper.h"
 #include "framework/utils/kestrin_device_managment.h"
@@ -144,6 +145,13 @@ TEST(GeometryDeviceManagment, TabletIsAWideEnoughScreen) {
   } cases[] = {{1080, 1920, false}, {1536, 2048, true}, {700, 1000, false}, {701, 1000, true},
                {1920, 1080, true},  {0, 1920, false},   {1080, 0, false},   {-5, -5, false}};
   for (const auto& c : cases) EXPECT_EQ(KestrinDeviceManagment::IsTablet(c.w, c.h), c.tablet) << c.w << "x" << c.h;
+}
+
+TEST(GeometryDeviceManagment, TabletTestReadsTheScreenTheGameDrawsOn) {
+  eng::Screen::SetSize(1536, 2048);
+  EXPECT_TRUE(KestrinDeviceManagment::IsTablet());
+  eng::Screen::Reset();  // the 720x1280 phone every test starts with
+  EXPECT_FALSE(KestrinDeviceManagment::IsTablet());
 }
 
 }  // namespace
