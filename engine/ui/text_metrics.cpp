@@ -1,10 +1,10 @@
 #include "engine/ui/text_metrics.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "engine/core/static_reset.h"
+#include "engine/ui/text_lines.h"
 
 namespace eng {
 
@@ -31,106 +31,10 @@ std::size_t SequenceLength(std::string_view s, std::size_t i) {
   return 0;
 }
 
-struct Glyph {
-  char32_t codePoint;
-  float fontSize;
-};
-
-bool IsBreakSpace(char32_t c) { return c == U' ' || c == U'\t'; }
-
-struct Line {
-  float width = 0;
-  float tallest = 0;
-};
-
-// Greedy line breaking of one paragraph (no '\n' inside). Widths are summed character by character in
-// reading order whether or not the text wraps, so a text wrapped at its own unwrapped width stays one line.
-class ParagraphLayout {
- public:
-  ParagraphLayout(const TextMetrics& metrics, float wrapWidth, std::vector<Line>& lines)
-      : metrics_(metrics), wrap_(wrapWidth > 0 && std::isfinite(wrapWidth)), wrapWidth_(wrapWidth), lines_(lines) {}
-
-  void Run(std::span<const Glyph> p) {
-    std::size_t i = 0;
-    while (i < p.size()) {
-      const std::size_t spaces = i;
-      while (i < p.size() && IsBreakSpace(p[i].codePoint)) ++i;
-      const std::size_t word = i;
-      while (i < p.size() && !IsBreakSpace(p[i].codePoint)) ++i;
-      if (word == i) break;  // spaces at the end of a paragraph take no room
-      Place(p.subspan(spaces, i - spaces), p.subspan(word, i - word));
-    }
-    EndLine();
-  }
-
- private:
-  struct Trial {
-    float x;
-    char32_t previous;
-    float tallest;
-  };
-
-  Trial Extend(Trial t, std::span<const Glyph> glyphs) const {
-    for (const Glyph& g : glyphs) {
-      t.x += metrics_.Advance(t.previous, g.codePoint, g.fontSize);
-      t.previous = g.codePoint;
-      t.tallest = std::max(t.tallest, g.fontSize);
-    }
-    return t;
-  }
-  bool Fits(const Trial& t) const { return !wrap_ || t.x <= wrapWidth_; }
-  void Commit(const Trial& t) {
-    current_ = t;
-    empty_ = false;
-  }
-  void EndLine() {
-    lines_.push_back({current_.x, current_.tallest});
-    current_ = {};
-    empty_ = true;
-  }
-
-  void Place(std::span<const Glyph> withSpaces, std::span<const Glyph> word) {
-    const Trial t = Extend(current_, withSpaces);
-    if (Fits(t)) return Commit(t);
-    if (!empty_) EndLine();
-    // A new line starts with the word itself; the spaces before it are where the line broke.
-    const Trial alone = Extend(current_, word);
-    if (Fits(alone)) return Commit(alone);
-    for (const Glyph& g : word) {
-      const Trial next = Extend(current_, {&g, 1});
-      if (!empty_ && !Fits(next)) {
-        EndLine();
-        Commit(Extend(current_, {&g, 1}));
-      } else {
-        Commit(next);
-      }
-    }
-  }
-
-  const TextMetrics& metrics_;
-  bool wrap_;
-  float wrapWidth_;
-  std::vector<Line>& lines_;
-  Trial current_{};
-  bool empty_ = true;
-};
-
-TextMeasure MeasureGlyphs(const TextMetrics& metrics, const std::vector<Glyph>& glyphs, float wrapWidth,
-                          float lineSpacing) {
+TextMeasure MeasureChars(const TextMetrics& metrics, std::span<const TextChar> chars, float wrapWidth,
+                         float lineSpacing) {
   TextMeasure out;
-  if (glyphs.empty()) return out;
-  std::vector<Line> lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= glyphs.size(); ++i) {
-    if (i < glyphs.size() && glyphs[i].codePoint != U'\n') continue;
-    const std::size_t first = lines.size();
-    ParagraphLayout(metrics, wrapWidth, lines).Run(std::span(glyphs).subspan(start, i - start));
-    // A line without characters (an empty paragraph) is as tall as the size in force where it stands.
-    const float sizeHere = i < glyphs.size() ? glyphs[i].fontSize : glyphs.back().fontSize;
-    for (std::size_t k = first; k < lines.size(); ++k)
-      if (lines[k].tallest <= 0) lines[k].tallest = sizeHere;
-    start = i + 1;
-  }
+  const std::vector<TextLine> lines = BreakTextLines(metrics, chars, wrapWidth, false);
   for (std::size_t k = 0; k < lines.size(); ++k) {
     out.width = std::max(out.width, lines[k].width);
     const float h = metrics.LineHeight(lines[k].tallest);
@@ -138,11 +42,6 @@ TextMeasure MeasureGlyphs(const TextMetrics& metrics, const std::vector<Glyph>& 
   }
   out.lineCount = static_cast<int>(lines.size());
   return out;
-}
-
-void AppendGlyphs(std::string_view utf8, float fontSize, std::vector<Glyph>& out) {
-  for (char32_t c : DecodeUtf8(utf8))
-    if (c != U'\r') out.push_back({c, fontSize});
 }
 
 std::shared_ptr<const TextMetrics>& CurrentMetrics() {
@@ -185,15 +84,14 @@ std::size_t CountCodePoints(std::string_view utf8) {
 }
 
 TextMeasure TextMetrics::Measure(std::string_view utf8, float fontSize, float wrapWidth, float lineSpacing) const {
-  std::vector<Glyph> glyphs;
-  AppendGlyphs(utf8, fontSize, glyphs);
-  return MeasureGlyphs(*this, glyphs, wrapWidth, lineSpacing);
+  std::vector<TextChar> chars;
+  for (char32_t c : DecodeUtf8(utf8))
+    if (c != U'\r') chars.push_back({c, fontSize, 0});
+  return MeasureChars(*this, chars, wrapWidth, lineSpacing);
 }
 
 TextMeasure TextMetrics::Measure(std::span<const TextRun> runs, float wrapWidth, float lineSpacing) const {
-  std::vector<Glyph> glyphs;
-  for (const TextRun& run : runs) AppendGlyphs(run.text, run.fontSize, glyphs);
-  return MeasureGlyphs(*this, glyphs, wrapWidth, lineSpacing);
+  return MeasureChars(*this, CollectTextChars(runs), wrapWidth, lineSpacing);
 }
 
 const TextMetrics& TextMetrics::Current() {

@@ -1,6 +1,6 @@
 #pragma once
-// Where each character of a UI text goes. Lines break exactly as TextMetrics::Measure breaks them, so the
-// drawn text fills the size that layouts measured for it.
+// Where each character of a UI text goes. Lines break through the same function TextMetrics::Measure uses,
+// so the drawn text fills the size that layouts measured for it.
 #include <span>
 #include <vector>
 
