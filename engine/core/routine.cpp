@@ -1,6 +1,8 @@
 #include "engine/core/routine.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "engine/core/component.h"
 #include "engine/core/log.h"
@@ -89,12 +91,14 @@ bool WaitFrames::await_suspend(Routine::Handle h) {
 }
 bool WaitUntil::await_suspend(Routine::Handle h) {
   BeginWait(h, WaitKind::Until);
-  WaitOf(h).predicate = predicate;
+  std::unique_ptr<std::function<bool()>> p(std::exchange(predicate_, nullptr));
+  if (p) WaitOf(h).predicate = std::move(*p);
   return true;
 }
 bool WaitWhile::await_suspend(Routine::Handle h) {
   BeginWait(h, WaitKind::While);
-  WaitOf(h).predicate = predicate;
+  std::unique_ptr<std::function<bool()>> p(std::exchange(predicate_, nullptr));
+  if (p) WaitOf(h).predicate = std::move(*p);
   return true;
 }
 bool WaitPhysicsStep::await_suspend(Routine::Handle h) {
@@ -107,9 +111,16 @@ bool WaitEndOfFrame::await_suspend(Routine::Handle h) {
   BeginWait(h, WaitKind::EndOfFrame);
   return true;
 }
+bool WaitAsync::await_ready() noexcept {
+  if (op_ && *op_ && !(*op_)->IsDone()) return false;
+  delete std::exchange(op_, nullptr);
+  return true;
+}
+
 bool WaitAsync::await_suspend(Routine::Handle h) {
   BeginWait(h, WaitKind::Async);
-  WaitOf(h).async = op;
+  std::unique_ptr<std::shared_ptr<AsyncOperation>> op(std::exchange(op_, nullptr));
+  if (op) WaitOf(h).async = std::move(*op);
   return true;
 }
 

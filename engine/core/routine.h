@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -141,18 +142,34 @@ struct WaitFrames {
   bool await_suspend(Routine::Handle h);
   void await_resume() const noexcept {}
 };
+// GCC 12 destroys the temporaries of a co_await expression twice when its routine is stopped while waiting.
+// So the awaiters below keep what they carry (a predicate, an operation) on the heap until the routine takes
+// it over, and are trivially destructible; and a lambda that owns something by value (a shared_ptr, a
+// string) must not be written inside the co_await: name the awaiter first,
+//   eng::WaitUntil wait{[token] { return token->ready; }};
+//   co_await wait;
+// A capture that owns nothing (a pointer, a reference) may stay inline. An awaiter made but never awaited
+// leaks its payload.
+
 /// Resumes on the first routine pass where the predicate holds (checked from the next frame on).
 struct WaitUntil {
-  std::function<bool()> predicate;
+  explicit WaitUntil(std::function<bool()> predicate) : predicate_(new std::function<bool()>(std::move(predicate))) {}
   bool await_ready() const noexcept { return false; }
   bool await_suspend(Routine::Handle h);
   void await_resume() const noexcept {}
+
+ private:
+  std::function<bool()>* predicate_;
 };
+/// Resumes on the first routine pass where the predicate no longer holds (checked from the next frame on).
 struct WaitWhile {
-  std::function<bool()> predicate;
+  explicit WaitWhile(std::function<bool()> predicate) : predicate_(new std::function<bool()>(std::move(predicate))) {}
   bool await_ready() const noexcept { return false; }
   bool await_suspend(Routine::Handle h);
   void await_resume() const noexcept {}
+
+ private:
+  std::function<bool()>* predicate_;
 };
 /// Resumes right after the next physics step's hooks.
 struct WaitPhysicsStep {
@@ -168,10 +185,14 @@ struct WaitEndOfFrame {
 };
 /// Resumes on the first routine pass after the operation is done.
 struct WaitAsync {
-  std::shared_ptr<AsyncOperation> op;
-  bool await_ready() const noexcept { return !op || op->IsDone(); }
+  explicit WaitAsync(std::shared_ptr<AsyncOperation> op) : op_(new std::shared_ptr<AsyncOperation>(std::move(op))) {}
+  /// A missing or finished operation goes on at once (and the payload is freed here, as nothing takes it).
+  bool await_ready() noexcept;
   bool await_suspend(Routine::Handle h);
   void await_resume() const noexcept {}
+
+ private:
+  std::shared_ptr<AsyncOperation>* op_;
 };
 
 struct RoutineEntry {

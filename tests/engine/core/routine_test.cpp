@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -161,6 +163,68 @@ TEST_F(RoutineFixture, PhysicsStepWaitResumesOncePerStep) {
   owner->StartRoutine(EveryPhysicsStep(&n));
   host.Step(1, 1.0f / 32.0f);  // two fixed steps of 1/64
   EXPECT_EQ(n, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Stopped while waiting, a routine must release what its wait holds exactly once. The owning values are
+// built before the co_await (see routine.h on GCC 12 and temporaries inside a co_await expression).
+eng::Routine WaitUntilOwning(std::shared_ptr<int> token) {
+  eng::WaitUntil wait{[token] { return *token > 0; }};
+  co_await wait;
+}
+eng::Routine WaitWhileOwning(std::shared_ptr<int> token) {
+  eng::WaitWhile wait{[token] { return *token == 0; }};
+  co_await wait;
+}
+eng::Routine WaitAsyncOwning(int* flag, std::shared_ptr<eng::AsyncOperation> op) {
+  co_await eng::NextFrame{};
+  co_await eng::WaitUntil{[flag] { return *flag == 0; }};  // a capture that owns nothing may stay inline
+  co_await eng::WaitAsync{op};
+}
+
+struct NeverDone : eng::AsyncOperation {
+  bool IsDone() const override { return false; }
+};
+
+TEST_F(RoutineFixture, StoppingAWaitReleasesWhatItHoldsOnce) {
+  auto token = std::make_shared<int>(0);
+  auto op = std::make_shared<NeverDone>();
+  int flag = 0;
+  const std::function<eng::Routine()> starts[] = {
+      [&] { return WaitUntilOwning(token); },
+      [&] { return WaitWhileOwning(token); },
+      [&] { return WaitAsyncOwning(&flag, op); },
+  };
+  int which = 0;
+  for (const auto& start : starts) {
+    auto h = owner->StartRoutine(start());
+    host.Step(3);
+    ASSERT_TRUE(h.IsRunning()) << which;
+    owner->GetGameObject()->SetActive(false);
+    owner->GetGameObject()->SetActive(true);
+    EXPECT_FALSE(h.IsRunning()) << which;
+    EXPECT_EQ(token.use_count(), 1) << "routine " << which;
+    EXPECT_EQ(op.use_count(), 1) << "routine " << which;
+    ++which;
+  }
+}
+
+TEST_F(RoutineFixture, AFinishedOperationGoesOnAtOnceAndIsReleased) {
+  struct Done : eng::AsyncOperation {
+    bool IsDone() const override { return true; }
+  };
+  auto op = std::make_shared<Done>();
+  int steps = 0;
+  owner->StartRoutine([](std::shared_ptr<eng::AsyncOperation> o, int* n) -> eng::Routine {
+    eng::WaitAsync wait{std::move(o)};
+    co_await wait;
+    ++*n;
+  }(op, &steps));
+  EXPECT_EQ(steps, 1);
+  EXPECT_EQ(op.use_count(), 1);
 }
 
 }  // namespace
