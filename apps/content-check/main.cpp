@@ -7,6 +7,7 @@
 #include "engine/assets/content_check.h"
 #include "engine/assets/type_registry.h"
 #include "framework/core/framework_types.h"
+#include "tools/tools_types.h"
 
 int main(int argc, char** argv) {
   if (argc > 2 || (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h"))) {
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   // Every layer's types must be known before content naming them is read.
   eng::RegisterEngineTypes();
   Kestrin::RegisterFrameworkTypes();
+  Tools::RegisterToolsTypes();
 
   const eng::ContentCheckReport report = eng::CheckContent(root);
   for (const auto& e : report.errors) std::printf("%s\n", e.what());

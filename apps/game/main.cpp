@@ -1,6 +1,7 @@
 // The game executable: a window where there is a display, otherwise a headless run. Either way the
 // start-up services come up, the start scene loads from content/ and the frame loop runs; headless, it
 // prints what happens.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -19,8 +20,10 @@
 #include "engine/audio/sdl/sdl_audio_backend.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/curl/curl_http_client.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/player_store.h"
+#include "engine/platform/sdk/simulated_publisher_sdk.h"
 #include "engine/platform/sdl/sdl_input.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/render/gl/gl_renderer.h"
@@ -29,6 +32,7 @@
 #include "framework/core/auto_loader.h"
 #include "framework/core/framework_types.h"
 #include "framework/core/scriptable_manager.h"
+#include "tools/tools_types.h"
 
 namespace {
 
@@ -76,7 +80,23 @@ int Run(const game_app::Options& options) {
   const bool report = !options.quiet;
 
   Kestrin::RegisterFrameworkTypes();
+  Tools::RegisterToolsTypes();
   eng::ProjectSettings project = eng::LoadProject(contentDir);
+  // --scene: the named content scene replaces build index 0 as the first scene. One outside the build
+  // list is added after it, so the build indices of the listed scenes stay what the game expects.
+  std::vector<std::string> buildScenes = project.buildScenes;
+  int startScene = 0;
+  if (!options.scene.empty()) {
+    const std::string path = "scenes/" + options.scene + ".scene.json";
+    if (!std::filesystem::is_regular_file(std::filesystem::path(contentDir) / path)) {
+      std::fprintf(stderr, "game: unknown scene '%s': there is no %s in '%s'\n", options.scene.c_str(),
+                   path.c_str(), contentDir.c_str());
+      return 1;
+    }
+    const auto found = std::find(buildScenes.begin(), buildScenes.end(), path);
+    startScene = static_cast<int>(found - buildScenes.begin());
+    if (found == buildScenes.end()) buildScenes.push_back(path);
+  }
   eng::ResourcesOptions resourceOptions;
   resourceOptions.project = &project;
   eng::Resources resources(contentDir, resourceOptions);
@@ -109,6 +129,32 @@ int Run(const game_app::Options& options) {
   config.fixedDeltaTime = project.fixedDeltaTime;
   eng::Engine engine(config);
   eng::ApplyProject(engine, project);
+
+  // The publisher SDK stand-in: remote values from content/remote_config.json (when present) and --remote,
+  // which wins; analytics notices next to the saved data. A window shows rewarded videos as an overlay;
+  // headless, a video rewards itself after its countdown so that rewarded flows still end.
+  eng::SimulatedPublisherSdk::Options sdkOptions;
+  sdkOptions.face = drawing ? eng::SimulatedPublisherSdk::Face::Overlay : eng::SimulatedPublisherSdk::Face::Scripted;
+  sdkOptions.autoGrant = !drawing;
+  sdkOptions.readyDelaySeconds = 0.5f;
+  sdkOptions.rewardedAvailableWhenReady = true;
+  if (const auto remoteFile = std::filesystem::path(contentDir) / "remote_config.json";
+      std::filesystem::exists(remoteFile))
+    sdkOptions.remote.LoadFile(remoteFile);
+  for (const auto& [key, value] : options.remote) sdkOptions.remote.SetFlag(key, value);
+  std::string analyticsPath = "memory";
+  if (!player.path.empty()) {
+    auto sink = std::make_shared<eng::FileAnalyticsSink>(player.path.parent_path() / eng::FileAnalyticsSink::kFileName);
+    analyticsPath = sink->Path().string();
+    sdkOptions.analytics = std::move(sink);
+  }
+  eng::SimulatedPublisherSdk sdk(std::move(sdkOptions));
+  eng::PublisherSdk::SetCurrent(&sdk);
+  if (report)
+    std::printf("publisher SDK: stand-in (%s), analytics to %s, remote values: %s\n", sdk.FaceName().c_str(),
+                analyticsPath.c_str(), sdk.Remote().Describe().c_str());
+  // Real HTTP for the run; declared after the engine, so its worker is joined before the engine goes.
+  eng::HttpClientScope http(std::make_unique<eng::CurlHttpClient>());
   engine.SetBootHook([](eng::Engine&) { Kestrin::AutoLoader::LoadAutoLoadableObjects(); });
   std::unique_ptr<eng::SdlInput> input;
   if (window) {
@@ -125,7 +171,12 @@ int Run(const game_app::Options& options) {
                   s.ObjectCount());
   });
 
+  if (!options.scene.empty()) engine.Scenes().SetBuildScenes({});  // so Start loads nothing of its own
   engine.Start();
+  if (!options.scene.empty()) {
+    engine.Scenes().SetBuildScenes(buildScenes);
+    engine.Scenes().LoadScene(startScene, eng::LoadSceneMode::Single);
+  }
   if (report) {
     std::printf("start-up services, in order: %s\n", Join(Kestrin::AutoLoader::Started()).c_str());
     std::printf("settings assets loaded: %zu\n", Kestrin::ScriptableManager::Count());

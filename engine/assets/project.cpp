@@ -7,6 +7,7 @@
 #include "engine/assets/json_io.h"
 #include "engine/assets/scene_file.h"
 #include "engine/core/engine.h"
+#include "engine/core/static_reset.h"
 
 namespace eng {
 
@@ -46,7 +47,67 @@ void ReadLayers(const Json& json, ProjectSettings& project, ReadContext& ctx) {
     project.layers[static_cast<std::size_t>(index)] = std::move(name);
   }
 }
+void ReadIgnoredLayerCollisions(const Json& json, ProjectSettings& project, ReadContext& ctx) {
+  auto scope = ctx.Field("ignoredLayerCollisions");
+  if (!json.is_array()) ctx.Expected("an array of layer name pairs, such as [[\"UI\", \"Default\"]]", json);
+  project.ignoredLayerCollisions.clear();
+  for (std::size_t i = 0; i < json.size(); ++i) {
+    auto at = ctx.Index(i);
+    const Json& pair = json[i];
+    if (!pair.is_array() || pair.size() != 2) ctx.Expected("a pair of layer names, such as [\"UI\", \"Default\"]", pair);
+    std::array<std::string, 2> names;
+    for (std::size_t k = 0; k < 2; ++k) {
+      auto side = ctx.Index(k);
+      names[k] = detail::ReadString(pair[k], ctx);
+      if (project.LayerIndex(names[k]) < 0) ctx.Fail("\"" + names[k] + "\" is not one of the project's layers");
+    }
+    project.ignoredLayerCollisions.push_back(std::move(names));
+  }
+}
+
+struct MatrixState {
+  std::array<std::uint32_t, 32> masks;
+  std::uint64_t version = 0;
+  MatrixState() { masks.fill(0xFFFFFFFFu); }
+};
+MatrixState& Matrix() {
+  static MatrixState state;
+  return state;
+}
+[[maybe_unused]] const bool matrixReset = StaticResets::Add([] { LayerCollisionMatrix::Reset(); });
 }  // namespace
+
+void LayerCollisionMatrix::SetIgnore(int layer1, int layer2, bool ignore) {
+  if (layer1 < 0 || layer1 >= 32 || layer2 < 0 || layer2 >= 32) return;
+  auto& m = Matrix();
+  const std::uint32_t bit1 = 1u << layer1, bit2 = 1u << layer2;
+  if (ignore) {
+    m.masks[static_cast<std::size_t>(layer1)] &= ~bit2;
+    m.masks[static_cast<std::size_t>(layer2)] &= ~bit1;
+  } else {
+    m.masks[static_cast<std::size_t>(layer1)] |= bit2;
+    m.masks[static_cast<std::size_t>(layer2)] |= bit1;
+  }
+  ++m.version;
+}
+
+bool LayerCollisionMatrix::Ignores(int layer1, int layer2) {
+  if (layer2 < 0 || layer2 >= 32) return true;
+  return (CollisionMask(layer1) & (1u << layer2)) == 0;
+}
+
+std::uint32_t LayerCollisionMatrix::CollisionMask(int layer) {
+  if (layer < 0 || layer >= 32) return 0;
+  return Matrix().masks[static_cast<std::size_t>(layer)];
+}
+
+std::uint64_t LayerCollisionMatrix::Version() { return Matrix().version; }
+
+void LayerCollisionMatrix::Reset() {
+  auto& m = Matrix();
+  m.masks.fill(0xFFFFFFFFu);
+  ++m.version;
+}
 
 ProjectSettings LoadProject(const std::filesystem::path& contentRoot) {
   const std::string file = DisplayPath(contentRoot, "project.json");
@@ -54,8 +115,10 @@ ProjectSettings LoadProject(const std::filesystem::path& contentRoot) {
   ProjectSettings project;
   project.contentRoot = contentRoot;
   ReadContext ctx(file);
-  FieldsOf<ProjectSettings>().Read(json, &project, ctx, {"layers"});
+  FieldsOf<ProjectSettings>().Read(json, &project, ctx, {"layers", "ignoredLayerCollisions"});
   if (auto it = json.find("layers"); it != json.end()) ReadLayers(*it, project, ctx);
+  // Names, so it is read after the layers.
+  if (auto it = json.find("ignoredLayerCollisions"); it != json.end()) ReadIgnoredLayerCollisions(*it, project, ctx);
 
   for (std::size_t i = 0; i < project.buildScenes.size(); ++i) {
     auto scope = ctx.Field("buildScenes");
@@ -86,6 +149,9 @@ void ApplyProject(Engine& engine, const ProjectSettings& project) {
   engine.Scenes().SetBuildScenes(project.buildScenes);
   for (std::size_t i = 0; i < project.layers.size(); ++i) Layers::SetName(static_cast<int>(i), project.layers[i]);
   engine.GetTime().fixedDeltaTime = project.fixedDeltaTime;
+  LayerCollisionMatrix::Reset();
+  for (const auto& [a, b] : project.ignoredLayerCollisions)
+    LayerCollisionMatrix::SetIgnore(project.LayerIndex(a), project.LayerIndex(b), true);
   engine.Scenes().SetBuilder(MakeSceneBuilder(project.contentRoot));
 }
 

@@ -12,6 +12,8 @@ namespace eng {
 class GameObject;
 class Transform;
 class Engine;
+class Collider;
+struct Contact;
 
 class Component : public Object {
  public:
@@ -65,11 +67,21 @@ class Component : public Object {
   virtual void OnDestroyed() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationFocus(bool /*focused*/) {}
+  // Physics notices, after the physics step that found them. Every component on the objects of both sides
+  // gets them (disabled ones too, so a notice can switch a component on). `other` is the collider of the other
+  // side; it and everything it leads to lives at least until the hook returns.
+  /// A trigger pair started overlapping.
+  virtual void OnTriggerEntered(Collider& /*other*/) {}
+  /// A trigger pair stopped overlapping. Not sent when either side was disabled, deactivated or destroyed.
+  virtual void OnTriggerExited(Collider& /*other*/) {}
+  /// Two solid colliders started touching.
+  virtual void OnContactStarted(const Contact& /*contact*/) {}
 
  private:
   friend class GameObject;
   friend class Engine;
   friend class HookLists;
+  friend class PhysicsEvents;
 
   enum HookBits : std::uint8_t { kFrame = 1, kLate = 2, kPhysics = 4 };
 

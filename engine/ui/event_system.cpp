@@ -61,12 +61,22 @@ void EventSystem::Process() {
   auto stillHere = [&] { return self.Passes() && IsActiveAndEnabled(); };
 
   const Vector2 mouse = Input::MousePosition();
-  if (Input::GetMouseButtonDown()) Press(-1, mouse);
-  if (!stillHere()) return;
-  // On the release frame the release alone counts: a press and release far apart with nothing in
-  // between is a tap that missed, not a drag.
-  if (Input::GetMouseButtonUp()) Release(-1, mouse);
-  else if (pointers_.count(-1)) Move(-1, mouse);
+  const bool down = Input::GetMouseButtonDown();
+  const bool up = Input::GetMouseButtonUp();
+  if (down && up && Input::GetMouseButton() && pointers_.count(-1)) {
+    // Let go and pressed again within one frame: the press in progress ends first, or it would be
+    // replaced without ever coming up and its button would stay pressed.
+    Release(-1, mouse);
+    if (!stillHere()) return;
+    Press(-1, mouse);
+  } else {
+    if (down) Press(-1, mouse);
+    if (!stillHere()) return;
+    // On the release frame the release alone counts: a press and release far apart with nothing in
+    // between is a tap that missed, not a drag.
+    if (up) Release(-1, mouse);
+    else if (pointers_.count(-1)) Move(-1, mouse);
+  }
 
   // A copy: a handler may step nothing, but it may load a scene that resets the input.
   const std::vector<Touch> touches = Input::Touches();

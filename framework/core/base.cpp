@@ -6,6 +6,8 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/graphic.h"
@@ -87,7 +89,17 @@ float TargetAlpha(const eng::Graphic& g, float value) {
 }
 }  // namespace
 
-// ---- activation ----
+// ---- colliders and activation ----
+
+eng::Collider* Base::GetCollider() { return GetComponent<eng::Collider>(); }
+eng::BoxCollider* Base::GetBoxCollider() { return GetComponent<eng::BoxCollider>(); }
+eng::SphereCollider* Base::GetSphereCollider() { return GetComponent<eng::SphereCollider>(); }
+eng::CapsuleCollider* Base::GetCapsuleCollider() { return GetComponent<eng::CapsuleCollider>(); }
+void Base::SetColliderTrigger(bool isTrigger) {
+  eng::Collider* c = GetCollider();
+  if (!c) throw NullReferenceException();
+  c->SetTrigger(isTrigger);
+}
 
 void Base::Activate() {
   if (auto* g = GetGameObject()) g->SetActive(true);
@@ -150,6 +162,20 @@ float PreferredSize(const Base& b, int axis) {
 
 float Base::GetPreferredWidth() { return PreferredSize(*this, 0); }
 float Base::GetPreferredHeight() { return PreferredSize(*this, 1); }
+
+// ---- rigid body ----
+
+eng::Rigidbody* Base::GetRigidbody() { return GetComponent<eng::Rigidbody>(); }
+void Base::SetRigidbodyKinematic(bool isKinematic) {
+  eng::Rigidbody* rb = GetRigidbody();
+  if (!rb) throw NullReferenceException();
+  rb->SetKinematic(isKinematic);
+}
+void Base::SetRigidbodyCollisionDetection(eng::CollisionDetectionMode mode) {
+  eng::Rigidbody* rb = GetRigidbody();
+  if (!rb) throw NullReferenceException();
+  rb->SetCollisionDetectionMode(mode);
+}
 
 // ---- hierarchy ----
 

@@ -17,8 +17,14 @@
 #include "engine/ui/ui_raycast.h"
 
 namespace eng {
+class BoxCollider;
+class CapsuleCollider;
+class Collider;
 class Material;
+class Rigidbody;
+class SphereCollider;
 class Transform;
+enum class CollisionDetectionMode;
 }  // namespace eng
 
 namespace Kestrin {
@@ -35,7 +41,8 @@ class InvalidCastException : public std::bad_cast {
   const char* what() const noexcept override { return "invalid cast"; }
 };
 
-/// Raised when the one component a helper needs (renderer, rect transform, material) is missing.
+/// Raised when the one component a helper needs (renderer, rect transform, material, collider, rigid
+/// body) is missing.
 class NullReferenceException : public std::runtime_error {
  public:
   NullReferenceException() : std::runtime_error("null reference") {}
@@ -63,7 +70,13 @@ class Base : public eng::Component {
 
   // Every helper below acts on this component's own object. A helper that raises changes nothing.
 
-  // Activation.
+  // Colliders and activation. The getters give the component of that kind on the object, or null.
+  virtual eng::Collider* GetCollider();
+  virtual eng::BoxCollider* GetBoxCollider();
+  virtual eng::SphereCollider* GetSphereCollider();
+  virtual eng::CapsuleCollider* GetCapsuleCollider();
+  /// On the collider GetCollider returns; NullReferenceException without one.
+  virtual void SetColliderTrigger(bool isTrigger);
   virtual void Activate();
   virtual void Deactivate();
 
@@ -95,6 +108,12 @@ class Base : public eng::Component {
   virtual float GetPreferredWidth();
   /// As GetPreferredWidth, with heights.
   virtual float GetPreferredHeight();
+
+  // Rigid body; the setters act on the body GetRigidbody returns and raise NullReferenceException
+  // without one.
+  virtual eng::Rigidbody* GetRigidbody();
+  virtual void SetRigidbodyKinematic(bool isKinematic);
+  virtual void SetRigidbodyCollisionDetection(eng::CollisionDetectionMode mode);
 
   // Hierarchy; the world placement is kept.
   virtual void SetParent(eng::Transform* parent);

@@ -2,8 +2,10 @@
 
 #include "engine/assets/type_registry.h"
 #include "engine/audio/audio_source.h"
+#include "engine/physics/physics.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/ui_types.h"
+#include "framework/analytics/ombrel_analytics_manager.h"
 #include "framework/buttons/base_button.h"
 #include "framework/buttons/toggle_buttons.h"
 #include "framework/camera/state_machine_camera.h"
@@ -17,6 +19,8 @@
 #include "framework/joysticks/fixed_joystick.h"
 #include "framework/joysticks/follow_joystick.h"
 #include "framework/joysticks/touchpad.h"
+#include "framework/monetization/ombrel_monetization_manager.h"
+#include "framework/monetization/ombrel_rewarded_button.h"
 #include "framework/sound/ambient_audio_source.h"
 #include "framework/sound/delay_audio_source.h"
 #include "framework/sound/simple_audio_source.h"
@@ -30,10 +34,14 @@ namespace Kestrin {
 
 void RegisterFrameworkTypes() {
   ENG_REGISTER_ASSET(KestrinLogTypeScriptable);
+  // Screens point animated targets, knobs and joystick parts at plain Base components.
+  ENG_REGISTER_COMPONENT(Core::Base);
   ENG_REGISTER_COMPONENT(Core::CustomFadeAll);
   // The engine registers only its core types by itself; the render types come in with the framework's.
   eng::RegisterRenderTypes();
   eng::RegisterUiTypes();
+  // Bodies and colliders are placed in scenes and templates.
+  eng::RegisterPhysicsTypes();
   // Sound and pointer input; the engine's audio source comes in here too, like the render types.
   ENG_REGISTER_COMPONENT(eng::AudioSource);
   ENG_REGISTER_COMPONENT(InputManager);
@@ -81,6 +89,14 @@ void RegisterFrameworkTypes() {
   ENG_REGISTER_COMPONENT(UI::InactiveButtonColor);
   ENG_REGISTER_COMPONENT(UI::ColorToggleButton);
   ENG_REGISTER_COMPONENT(UI::SoundImageToogleButton);
+  // The publisher SDK wrappers are scene singletons; the rewarded button sits on screens. Its look entries
+  // share their class names with the activated-look entries above, so they register under longer names.
+  ENG_REGISTER_COMPONENT(Monetization::OmbrelMonetizationManager);
+  ENG_REGISTER_COMPONENT(Analytics::OmbrelAnalyticsManager);
+  eng::TypeRegistry::RegisterRecord<Monetization::StateDependableGraphic>("RewardedStateDependableGraphic");
+  eng::TypeRegistry::RegisterRecord<Monetization::StateDependableImageGraphic>("RewardedStateDependableImageGraphic");
+  eng::TypeRegistry::RegisterRecord<Monetization::StateDependableObject>("RewardedStateDependableObject");
+  ENG_REGISTER_COMPONENT(Monetization::OmbrelRewardedButton);
 }
 
 }  // namespace Kestrin

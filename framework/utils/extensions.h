@@ -37,6 +37,12 @@
 #include "engine/ui/image.h"
 #include "engine/math/vector.h"
 
+namespace eng {
+class CapsuleCollider;
+class Collider;
+class Rigidbody;
+}  // namespace eng
+
 namespace Kestrin::Utils::detail {
 
 /// A collection that can be read by position: std::vector, std::array, std::span, C arrays.
@@ -526,6 +532,15 @@ class Extensions {
     }
     return found;
   }
+  /// Linear and angular velocity set to zero.
+  static void ResetVelocity(eng::Rigidbody* rb);
+  /// The colliders touching the capsule collider's own shape, the collider itself included while it is in
+  /// the world: the segment between its end sphere centres (centre -+ axis * (height / 2 - radius), in the
+  /// collider's space, scale included) with its radius as written (unscaled). Triggers are not reported.
+  /// A direction other than 0, 1 or 2 throws std::out_of_range.
+  static std::vector<eng::Collider*> OverlapCapsule(const eng::CapsuleCollider* col);
+  /// The same, only against the layers of `layerMask` (bit n: layer n).
+  static std::vector<eng::Collider*> OverlapCapsule(const eng::CapsuleCollider* col, int layerMask);
 
  private:
   static eng::Random& ShuffleRandom();

@@ -1,54 +1,25 @@
 // Runs the real game executable the way a player or CI would.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "engine/render/gl/png_file.h"
+#include "tests/apps/game_runner.h"
 
 namespace {
 
-struct Result {
-  int exitCode = -1;
-  std::string out;
-};
-
-// Every run keeps its saved data in a folder of its own, never in the machine's real data folder.
-struct TempDir {
-  std::string path;
-  TempDir() {
-    char tmpl[] = "/tmp/game-cli-XXXXXX";
-    const char* d = mkdtemp(tmpl);
-    path = d ? d : "";
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
-  }
-};
+using game_tests::RunResult;
 
 std::string TempDataDir() {
-  static const TempDir dir;
+  static const game_tests::TempDir dir("game-cli");
   return dir.path;
 }
 
-Result RunGame(const std::string& flags, bool ownDataDir = true, const std::string& env = "") {
-  Result r;
-  const std::string cmd = (env.empty() ? std::string() : "env " + env + " ") + std::string(GAME_BINARY) + " " + flags +
-                          (ownDataDir ? " --data-dir " + TempDataDir() : std::string()) + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  while (auto n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-  int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+RunResult RunGame(const std::string& flags, bool ownDataDir = true, const std::string& env = "") {
+  return game_tests::RunGame(flags + (ownDataDir ? " --data-dir " + TempDataDir() : std::string()), env);
 }
 
 TEST(GameCliTest, BadFlagsAreClearErrorsWithExitCodeTwo) {
@@ -117,7 +88,7 @@ TEST(GameCliTest, SavedDataGoesToTheChosenFolder) {
 
 TEST(GameCliTest, ScreenshotDrawsTheStartSceneWithoutADisplay) {
   const std::string png = TempDataDir() + "/shot.png";
-  auto r = RunGame("--screenshot " + png + " --frames 3", true, "SDL_VIDEODRIVER=offscreen DISPLAY= WAYLAND_DISPLAY=");
+  auto r = RunGame("--screenshot " + png + " --frames 3", true, game_tests::kOffscreenEnv);
   ASSERT_EQ(r.exitCode, 0) << r.out;
   eng::RgbaImage image;
   std::string error;

@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "framework/core/framework_types.h"
 #include "tests/engine/assets/test_types.h"
+#include "tools/tools_types.h"
 
 namespace {
 
@@ -227,7 +228,8 @@ TEST(ContentErrors, ProjectFileIsChecked) {
 }
 
 TEST(ContentCheck, TheGameContentIsClean) {
-  Kestrin::RegisterFrameworkTypes();  // the game's content names framework types too
+  Kestrin::RegisterFrameworkTypes();  // the game's content names framework and tools types too
+  Tools::RegisterToolsTypes();
   const auto report = eng::CheckContent(fs::path(GAME_SOURCE_DIR) / "content");
   std::vector<std::string> got;
   for (const auto& e : report.errors) got.push_back(e.what());

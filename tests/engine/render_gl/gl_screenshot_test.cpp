@@ -32,6 +32,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_types.h"
+#include "tests/pixel_checks.h"
 
 namespace {
 
@@ -44,23 +45,9 @@ constexpr int kWidth = 180;
 constexpr int kHeight = 320;
 const Color kClear{0.1f, 0.2f, 0.6f, 1};
 
-struct Rgb {
-  int r, g, b;
-};
-
-Rgb PixelAt(const RgbaImage& image, int x, int yFromTop) {
-  const std::uint8_t* p = image.At(x, yFromTop);
-  return {p[0], p[1], p[2]};
-}
-
-::testing::AssertionResult Near(Rgb got, Color want, int tolerance = 3) {
-  const int r = static_cast<int>(want.r * 255 + 0.5f), g = static_cast<int>(want.g * 255 + 0.5f),
-            b = static_cast<int>(want.b * 255 + 0.5f);
-  if (std::abs(got.r - r) <= tolerance && std::abs(got.g - g) <= tolerance && std::abs(got.b - b) <= tolerance)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "pixel (" << got.r << ", " << got.g << ", " << got.b << ") is not within "
-                                       << tolerance << " of (" << r << ", " << g << ", " << b << ")";
-}
+using pixel_checks::PixelAt;
+using pixel_checks::Rgb;
+using pixel_checks::Near;
 
 class GlScreenshot : public ::testing::Test {
  protected:

@@ -1,0 +1,65 @@
+#pragma once
+// The physics world of one engine: colliders and bodies register here, and the engine's physics stage steps
+// it. Engine-internal: game code uses the components and eng::Physics. Bullet stays behind Impl.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/math/vector.h"
+
+namespace eng {
+
+class Collider;
+class Rigidbody;
+class Engine;
+struct RaycastHit;
+
+class PhysicsWorld : public std::enable_shared_from_this<PhysicsWorld> {
+ public:
+  /// The current engine's world; made (and hooked into the engine's physics stage) on first use when `create`.
+  /// Null when no engine runs, or when `create` is false and there is none yet. The engine's stage holds the
+  /// world, so it goes with the engine.
+  static std::shared_ptr<PhysicsWorld> Current(bool create = true);
+
+  PhysicsWorld();
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  void AddCollider(Collider& c);
+  /// Drops the collider and every pair it was in, without exit notices.
+  void RemoveCollider(Collider& c);
+  /// Shape, trigger or centre changed: rebuilt before the next step or query.
+  void ColliderChanged(Collider& c);
+  void AddBody(Rigidbody& b);
+  void RemoveBody(Rigidbody& b);
+  /// Mass, kinematic, gravity, constraints or detection mode changed.
+  void BodyChanged(Rigidbody& b);
+
+  /// See Physics::IgnoreCollision.
+  void IgnoreCollision(Collider& a, Collider& b, bool ignore);
+  bool IgnoresCollision(const Collider& a, const Collider& b) const;
+
+  /// One fixed step: push transforms, simulate `dt`, read dynamic bodies back, send the notices.
+  void Step(float dt);
+  /// Brings membership and shapes up to date; with `transforms`, every transform too.
+  void Sync(bool transforms);
+  /// Sync for a query: transforms once per frame or step.
+  void SyncForQuery();
+
+  Vector3 GetGravity() const;
+  void SetGravity(const Vector3& g);
+
+  struct Impl;
+  Impl& GetImpl() { return *impl_; }
+
+ private:
+  /// Static and kinematic transforms into the world, and dynamic bodies that game code moved; in a step, also
+  /// the kinematic move targets.
+  void PushTransforms(bool step);
+
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng

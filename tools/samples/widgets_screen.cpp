@@ -1,0 +1,67 @@
+#include "tools/samples/widgets_screen.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/object.h"
+#include "engine/math/rect.h"
+#include "framework/events/events.h"
+#include "framework/input/input_manager.h"
+
+namespace Samples {
+
+void WidgetsScreen::OnCreated() {
+  MakeSoundLooks();
+  for (const auto& button : buttons) {
+    if (!button) continue;
+    const std::string name = button->GetGameObject()->GetName();
+    button->onClick.push_back([guard = eng::AliveGuard(this), this, name] {
+      if (guard.Passes()) Show(pressedText, "Pressed: " + name);
+    });
+  }
+  if (toggle)
+    toggle->toggleEvent.push_back([guard = eng::AliveGuard(this), this](bool on) {
+      if (guard.Passes()) ShowToggle(on);
+    });
+  Kestrin::Events::SoundEnabled += Kestrin::Bind<&WidgetsScreen::OnSoundEnabled>(this);
+  Kestrin::Events::SoundDisabled += Kestrin::Bind<&WidgetsScreen::OnSoundDisabled>(this);
+  Show(pressedText, "Pressed: none");
+}
+
+void WidgetsScreen::OnDestroyed() {
+  Kestrin::Events::SoundEnabled -= Kestrin::Bind<&WidgetsScreen::OnSoundEnabled>(this);
+  Kestrin::Events::SoundDisabled -= Kestrin::Bind<&WidgetsScreen::OnSoundDisabled>(this);
+}
+
+void WidgetsScreen::OnFirstFrame() {
+  if (toggle) {
+    toggle->SetIsOn(toggle->IsOn());
+    ShowToggle(toggle->IsOn());
+  }
+  if (auto* sound = Kestrin::BaseSingleton<Kestrin::ISoundManager>::GetInstance()) ShowSound(sound->IsEnabled());
+}
+
+void WidgetsScreen::OnLateFrame() {
+  if (!marker) return;
+  marker->SetAnchoredPosition({markerHome.x + Kestrin::InputManager::GetHorizontal() * markerRange.x,
+                               markerHome.y + Kestrin::InputManager::GetVertical() * markerRange.y});
+}
+
+void WidgetsScreen::MakeSoundLooks() {
+  if (!soundToggle) return;
+  auto solid = [](std::unique_ptr<eng::Texture2D>& texture, std::unique_ptr<eng::Sprite>& sprite, eng::Color c) {
+    texture = std::make_unique<eng::Texture2D>(2, 2);
+    const eng::Color32 c32 = eng::ToColor32(c);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 2; ++x) texture->SetPixel(x, y, c32);
+    sprite = std::make_unique<eng::Sprite>(texture.get(), eng::Rect{});
+  };
+  solid(onTexture_, onSprite_, soundOnColor);
+  solid(offTexture_, offSprite_, soundOffColor);
+  soundToggle->turnOnSprite = onSprite_.get();
+  soundToggle->turnOffSprite = offSprite_.get();
+}
+
+void WidgetsScreen::Show(const eng::Ref<eng::Text>& text, const std::string& value) {
+  if (text) text->SetText(value);
+}
+
+}  // namespace Samples

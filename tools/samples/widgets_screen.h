@@ -1,0 +1,84 @@
+#pragma once
+// The widget test screen's glue (content/scenes/widgets.scene.json): it names the button that was clicked
+// and the state of each switch, and moves a marker by the joystick's readings in InputManager's shared
+// state.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/fields.h"
+#include "engine/assets/type_registry.h"
+#include "engine/core/component.h"
+#include "engine/math/color.h"
+#include "engine/math/vector.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "framework/buttons/base_button.h"
+#include "framework/buttons/toggle_buttons.h"
+#include "framework/sound/i_sound_manager.h"
+
+namespace Samples {
+
+/// The sound service of the test screen: the framework's stored switch with nothing of the game's on top,
+/// so the sound switch has a service to read and flip.
+class SampleSoundManager : public Kestrin::ISoundManager {
+ public:
+  ENG_TYPE_NAME(SampleSoundManager)
+
+  static void DescribeFields(eng::Fields<SampleSoundManager>& f) { f.Inherit<Kestrin::ISoundManager>(); }
+};
+
+/// Wires the screen's widgets to its read-outs. Place it on a root before the canvas: the sound switch
+/// gets its two looks here before it is first shown.
+class WidgetsScreen : public eng::Component {
+ public:
+  ENG_TYPE_NAME(WidgetsScreen)
+
+  /// Each click writes "Pressed: <button's object name>" into `pressedText`.
+  std::vector<eng::Ref<Kestrin::UI::BaseButton>> buttons;
+  eng::Ref<Kestrin::UI::IBaseToggleButton> toggle;
+  /// Its on and off looks are plain colour sprites made here, as the screen ships no images.
+  eng::Ref<Kestrin::UI::SoundImageToogleButton> soundToggle;
+  eng::Color soundOnColor{0.3f, 0.85f, 0.35f, 1.0f};
+  eng::Color soundOffColor{0.85f, 0.25f, 0.25f, 1.0f};
+  eng::Ref<eng::Text> pressedText;
+  eng::Ref<eng::Text> toggleText;
+  eng::Ref<eng::Text> soundText;
+  /// Sits at `markerHome` while the stick rests and moves by the axes times `markerRange`.
+  eng::Ref<eng::RectTransform> marker;
+  eng::Vector2 markerHome{};
+  eng::Vector2 markerRange{300, 100};
+
+  static void DescribeFields(eng::Fields<WidgetsScreen>& f) {
+    f("buttons", &WidgetsScreen::buttons)("toggle", &WidgetsScreen::toggle)("soundToggle", &WidgetsScreen::soundToggle)(
+        "soundOnColor", &WidgetsScreen::soundOnColor)("soundOffColor", &WidgetsScreen::soundOffColor)(
+        "pressedText", &WidgetsScreen::pressedText)("toggleText", &WidgetsScreen::toggleText)(
+        "soundText", &WidgetsScreen::soundText)("marker", &WidgetsScreen::marker)(
+        "markerHome", &WidgetsScreen::markerHome)("markerRange", &WidgetsScreen::markerRange);
+  }
+
+ protected:
+  void OnCreated() override;
+  void OnDestroyed() override;
+  /// The switch shows nothing by itself until its owner sets it; by now every widget has been created.
+  void OnFirstFrame() override;
+  /// Late, so the marker follows the readings the joystick wrote this very frame.
+  void OnLateFrame() override;
+
+ private:
+  void MakeSoundLooks();
+  void OnSoundEnabled() { ShowSound(true); }
+  void OnSoundDisabled() { ShowSound(false); }
+  void ShowToggle(bool on) { Show(toggleText, on ? "Toggle: on" : "Toggle: off"); }
+  void ShowSound(bool on) { Show(soundText, on ? "Sound: on" : "Sound: off"); }
+  static void Show(const eng::Ref<eng::Text>& text, const std::string& value);
+
+  std::unique_ptr<eng::Texture2D> onTexture_;
+  std::unique_ptr<eng::Texture2D> offTexture_;
+  std::unique_ptr<eng::Sprite> onSprite_;
+  std::unique_ptr<eng::Sprite> offSprite_;
+};
+
+}  // namespace Samples

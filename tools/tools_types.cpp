@@ -1,0 +1,13 @@
+#include "tools/tools_types.h"
+
+#include "engine/assets/type_registry.h"
+#include "tools/samples/widgets_screen.h"
+
+namespace Tools {
+
+void RegisterToolsTypes() {
+  ENG_REGISTER_COMPONENT(Samples::SampleSoundManager);
+  ENG_REGISTER_COMPONENT(Samples::WidgetsScreen);
+}
+
+}  // namespace Tools
