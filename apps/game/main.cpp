@@ -60,6 +60,7 @@ eng::PlayerStore OpenStore(const game_app::Options& options) {
   // A store that cannot be opened never stops the game: the run goes on in memory.
   eng::PlayerStore player;
   if (auto folder = eng::DataFolder::Resolve(options.dataDir)) {
+    eng::DataFolder::SetRunFolder(folder.path);
     player = eng::OpenPlayerStore(folder.path);
   } else {
     eng::Log::Error(folder.error);

@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <system_error>
+#include <utility>
+
+#include "engine/core/static_reset.h"
 
 namespace eng {
 
@@ -45,5 +48,20 @@ DataFolderResult DataFolder::Resolve(std::optional<std::string> flagValue, const
   if (ec) result.error = "cannot create the data folder '" + result.path.string() + "': " + ec.message();
   return result;
 }
+
+namespace {
+std::optional<std::filesystem::path>& RunFolderSlot() {
+  static std::optional<std::filesystem::path> folder;
+  return folder;
+}
+const bool kRunFolderReset = StaticResets::Add([] { RunFolderSlot().reset(); });
+}  // namespace
+
+std::optional<std::filesystem::path> DataFolder::RunFolder() {
+  (void)kRunFolderReset;
+  return RunFolderSlot();
+}
+
+void DataFolder::SetRunFolder(std::optional<std::filesystem::path> folder) { RunFolderSlot() = std::move(folder); }
 
 }  // namespace eng

@@ -40,6 +40,11 @@ class DataFolder {
   /// The process environment, read with getenv.
   static std::optional<std::string> SystemEnvironment(std::string_view name);
 
+  /// The folder this run settled on (the game sets it once it has resolved its flags), so that code deep
+  /// inside the run finds the same folder; nothing until set. Static resets clear it.
+  static std::optional<std::filesystem::path> RunFolder();
+  static void SetRunFolder(std::optional<std::filesystem::path> folder);
+
   /// `<folder>/player.db`.
   static std::filesystem::path StorePath(const std::filesystem::path& folder) { return folder / kStoreFileName; }
 };

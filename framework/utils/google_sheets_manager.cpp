@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -195,9 +196,15 @@ std::string GoogleSheetsManager::ResolveApiKey() const {
   if (!API_Key.empty()) return API_Key;
   if (auto fromEnvironment = Lookup(ApiKeyVariable); fromEnvironment && !Trim(*fromEnvironment).empty())
     return std::string(Trim(*fromEnvironment));
-  const auto folder = eng::DataFolder::Resolve(std::nullopt, [](std::string_view name) { return Lookup(name); });
-  if (!folder) return {};
-  std::ifstream file(folder.path / ApiKeyFileName, std::ios::binary);
+  std::filesystem::path folder;
+  if (auto run = eng::DataFolder::RunFolder()) {
+    folder = *run;  // the folder the game settled on, --data-dir included
+  } else {
+    const auto resolved = eng::DataFolder::Resolve(std::nullopt, [](std::string_view name) { return Lookup(name); });
+    if (!resolved) return {};
+    folder = resolved.path;
+  }
+  std::ifstream file(folder / ApiKeyFileName, std::ios::binary);
   if (!file) return {};
   const std::string contents((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   return std::string(Trim(contents));

@@ -5,12 +5,14 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/assets/project.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/platform/screen.h"
+#include "engine/platform/sdk/simulated_publisher_sdk.h"
 #include "engine/testing/test_host.h"
 #include "engine/testing/ui_driver.h"
 #include "engine/ui/image.h"
@@ -45,6 +47,7 @@ class WidgetsSceneTest : public ::testing::Test {
  protected:
   WidgetsSceneTest() {
     eng::Screen::SetSize(720, 1280);  // the game's window
+    eng::PublisherSdk::SetCurrent(&sdk);
     Tools::RegisterToolsTypes();
     eng::Engine& engine = host.GetEngine();
     const eng::ProjectSettings project = eng::LoadProject(AsTheGameRuns().contentRoot);
@@ -62,7 +65,18 @@ class WidgetsSceneTest : public ::testing::Test {
   std::string TextOf(const char* path) { return ui.Find(path)->GetComponent<eng::Text>()->GetText(); }
   Vector2 Marker() { return eng::GetRectTransform(ui.Find("Canvas/Arena/Marker"))->GetAnchoredPosition(); }
 
+  ~WidgetsSceneTest() override { eng::PublisherSdk::SetCurrent(nullptr); }
+
+  eng::Color ColorOf(const char* path) { return ui.Find(path)->GetComponent<eng::Image>()->color; }
+
   eng::TestHost host{AsTheGameRuns()};
+  // Scripted: ready and stocked only when a test says so; a shown video rewards itself after a second.
+  eng::SimulatedPublisherSdk sdk{[] {
+    eng::SimulatedPublisherSdk::Options o;
+    o.autoGrant = true;
+    o.countdownSeconds = 1;
+    return o;
+  }()};
   eng::UiDriver ui{host};
 };
 
@@ -200,6 +214,33 @@ TEST_F(WidgetsSceneTest, APressOutsideTheJoystickMovesNothingEvenWhenItSlidesAcr
   input.ReleaseMouse({joystick.x + 150, joystick.y});
   host.Step();
   EXPECT_EQ(TextOf("Canvas/PressedText"), "Pressed: none");  // the button was slid off, not clicked
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WidgetsSceneTest, TheVideoButtonRunsTheRewardedFlowAndItsBadgeFollowsAvailability) {
+  const eng::Color unavailable{0.45f, 0.45f, 0.5f, 1}, available{0.3f, 0.85f, 0.35f, 1};
+  EXPECT_TRUE(Near(ColorOf("Canvas/VideoButton/Badge"), unavailable));
+  ui.Click("Canvas/VideoButton");
+  EXPECT_EQ(TextOf("Canvas/PressedText"), "Video: not ready");
+  EXPECT_TRUE(sdk.ShownPlacements().empty());
+
+  sdk.SetReady();
+  sdk.SetRewardedAvailable(true);
+  host.Step(2);  // the SDK's answers arrive on the next frame
+  EXPECT_TRUE(Near(ColorOf("Canvas/VideoButton/Badge"), available));
+  ui.Click("Canvas/VideoButton");
+  EXPECT_EQ(TextOf("Canvas/PressedText"), "Video: playing");
+  ASSERT_EQ(sdk.ShownPlacements(), (std::vector<std::string>{"Store_Cash"}));
+  host.AdvanceSeconds(1.5f);
+  EXPECT_EQ(TextOf("Canvas/PressedText"), "Video: reward granted");
+  EXPECT_FALSE(sdk.IsShowingVideo());
+
+  sdk.SetRewardedAvailable(false);
+  host.Step(2);
+  EXPECT_TRUE(Near(ColorOf("Canvas/VideoButton/Badge"), unavailable));
 }
 
 }  // namespace

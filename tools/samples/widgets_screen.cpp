@@ -3,8 +3,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/math/rect.h"
+#include "engine/platform/sdk/publisher_sdk.h"
 #include "framework/events/events.h"
 #include "framework/input/input_manager.h"
+#include "framework/monetization/ombrel_monetization_manager.h"
 
 namespace Samples {
 
@@ -17,6 +19,10 @@ void WidgetsScreen::OnCreated() {
       if (guard.Passes()) Show(pressedText, "Pressed: " + name);
     });
   }
+  if (videoButton)
+    videoButton->onClick.push_back([guard = eng::AliveGuard(this), this] {
+      if (guard.Passes()) ClickVideo();
+    });
   if (toggle)
     toggle->toggleEvent.push_back([guard = eng::AliveGuard(this), this](bool on) {
       if (guard.Passes()) ShowToggle(on);
@@ -37,6 +43,19 @@ void WidgetsScreen::OnFirstFrame() {
     ShowToggle(toggle->IsOn());
   }
   if (auto* sound = Kestrin::BaseSingleton<Kestrin::ISoundManager>::GetInstance()) ShowSound(sound->IsEnabled());
+  if (auto* sdk = eng::PublisherSdk::Current(); sdk && !sdk->IsReady()) sdk->Initialize();
+}
+
+void WidgetsScreen::ClickVideo() {
+  using Kestrin::Monetization::OmbrelMonetizationManager;
+  auto* ads = OmbrelMonetizationManager::GetInstance();
+  if (!ads || !ads->IsRewardedReady()) {
+    Show(pressedText, "Video: not ready");
+    return;
+  }
+  Show(pressedText, "Video: playing");
+  ads->ShowRewarded(OmbrelMonetizationManager::AddSoftCurrencyInStorePlacementName,
+                    {this, [this](const eng::AdPlacement&) { Show(pressedText, "Video: reward granted"); }});
 }
 
 void WidgetsScreen::OnLateFrame() {

@@ -1,7 +1,8 @@
 #pragma once
 // The widget test screen's glue (content/scenes/widgets.scene.json): it names the button that was clicked
 // and the state of each switch, and moves a marker by the joystick's readings in InputManager's shared
-// state.
+// state. Its video button runs the rewarded flow against the publisher SDK, which it starts itself, as
+// the loading screen will in the game.
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engine/ui/text.h"
 #include "framework/buttons/base_button.h"
 #include "framework/buttons/toggle_buttons.h"
+#include "framework/monetization/ombrel_rewarded_button.h"
 #include "framework/sound/i_sound_manager.h"
 
 namespace Samples {
@@ -39,6 +41,8 @@ class WidgetsScreen : public eng::Component {
   /// Each click writes "Pressed: <button's object name>" into `pressedText`.
   std::vector<eng::Ref<Kestrin::UI::BaseButton>> buttons;
   eng::Ref<Kestrin::UI::IBaseToggleButton> toggle;
+  /// Asks for a rewarded video under the store's placement; `pressedText` says what came of it.
+  eng::Ref<Kestrin::Monetization::OmbrelRewardedButton> videoButton;
   /// Its on and off looks are plain colour sprites made here, as the screen ships no images.
   eng::Ref<Kestrin::UI::SoundImageToogleButton> soundToggle;
   eng::Color soundOnColor{0.3f, 0.85f, 0.35f, 1.0f};
@@ -52,7 +56,7 @@ class WidgetsScreen : public eng::Component {
   eng::Vector2 markerRange{300, 100};
 
   static void DescribeFields(eng::Fields<WidgetsScreen>& f) {
-    f("buttons", &WidgetsScreen::buttons)("toggle", &WidgetsScreen::toggle)("soundToggle", &WidgetsScreen::soundToggle)(
+    f("buttons", &WidgetsScreen::buttons)("toggle", &WidgetsScreen::toggle)("videoButton", &WidgetsScreen::videoButton)("soundToggle", &WidgetsScreen::soundToggle)(
         "soundOnColor", &WidgetsScreen::soundOnColor)("soundOffColor", &WidgetsScreen::soundOffColor)(
         "pressedText", &WidgetsScreen::pressedText)("toggleText", &WidgetsScreen::toggleText)(
         "soundText", &WidgetsScreen::soundText)("marker", &WidgetsScreen::marker)(
@@ -69,6 +73,7 @@ class WidgetsScreen : public eng::Component {
 
  private:
   void MakeSoundLooks();
+  void ClickVideo();
   void OnSoundEnabled() { ShowSound(true); }
   void OnSoundDisabled() { ShowSound(false); }
   void ShowToggle(bool on) { Show(toggleText, on ? "Toggle: on" : "Toggle: off"); }

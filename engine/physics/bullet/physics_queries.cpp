@@ -2,6 +2,8 @@
 #include <cmath>
 #include <map>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include "engine/assets/project.h"
 #include "engine/physics/bullet/world_impl.h"
 #include "engine/physics/physics.h"
@@ -236,6 +238,9 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
   RayCallback cb(world->GetImpl(), layerMask, hitTriggers, from, to, reach);
   cb.m_collisionFilterGroup = -1;
   cb.m_collisionFilterMask = -1;
+  // Bullet's default ray test against convex shapes is approximate (millimetres off on turned boxes); the
+  // GJK cast puts hits on the surface.
+  cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   world->GetImpl().world->rayTest(from, to, cb);
   if (cb.found.empty()) return false;
   hit = Sorted(cb.found).front();

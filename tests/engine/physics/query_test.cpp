@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 
 #include "engine/physics/physics_test_util.h"
 #include "engine/render/mesh_filter.h"
@@ -190,6 +191,57 @@ TEST_F(PhysicsQueries, MeshColliderHitsTheMeshFilterMesh) {
   EXPECT_EQ(NameOf(hit.collider), "plane");
   EXPECT_NEAR(hit.distance, 3.0f, 1e-4f);
   EXPECT_FALSE(Physics::Raycast({3, 0, 3}, {0, -1, 0}, hit)) << "outside the 4 x 4 plane";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PhysicsFixture, SlantedRaysHitBoxFacesWhereTheFacesAre) {
+  // A wide wall whose near face lies at z = 4.5, and a tilted one: the hit must be on the face itself, not
+  // a few millimetres off as an approximate convex ray test would put it.
+  Box("wall", {0, 0, 5}, {20, 2, 1});
+  for (float degrees : {0.0f, 17.0f, 30.0f, 45.0f, 60.0f}) {
+    SCOPED_TRACE(degrees);
+    const float a = degrees * 3.14159265f / 180.0f;
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {std::sin(a), 0, std::cos(a)}, hit));
+    EXPECT_NEAR(hit.point.z, 4.5f, 1e-4f);
+    EXPECT_NEAR(hit.distance, 4.5f / std::cos(a), 1e-4f);
+  }
+}
+
+TEST_F(PhysicsFixture, RaysHitATurnedBoxOnItsFace) {
+  // A 4-wide box turned 30 degrees about y; its near face is 0.5 in front of its centre along the turned -z.
+  const eng::Quaternion turn = eng::Quaternion::Euler(0, 30, 0);
+  Box("wall", {0, 0, 3.5f}, {4, 4, 1})->GetTransform()->SetRotation(turn);
+  const Vector3 centre{0, 0, 3.5f}, normal = turn * Vector3{0, 0, -1};
+  int hits = 0;
+  for (int degrees = -20; degrees <= 30; ++degrees) {  // the face, clear of its rounded edges
+    SCOPED_TRACE(degrees);
+    const float a = static_cast<float>(degrees) * 3.14159265f / 180.0f;
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0.3f, 0}, {std::sin(a), 0, std::cos(a)}, hit));
+    EXPECT_NEAR(Vector3::Dot(hit.point - centre, normal), 0.5f, 1e-4f);
+    ++hits;
+  }
+  EXPECT_EQ(hits, 51);
+}
+
+// Box edges are rounded by the collision margin (4 cm), so "just inside" means inside that rounding.
+TEST_F(PhysicsFixture, RaysJustPastABoxsEdgeMissItAndJustInsideHitIt) {
+  Box("post", {0, 0, 5}, {1, 1, 1});
+  struct Case {
+    float x;
+    bool hits;
+  };
+  for (const Case c : {Case{0.45f, true}, Case{0.502f, false}, Case{-0.45f, true}, Case{-0.502f, false}}) {
+    SCOPED_TRACE(c.x);
+    RaycastHit hit;
+    EXPECT_EQ(Physics::Raycast({c.x, 0, 0}, {0, 0, 1}, hit), c.hits);
+    // Slanted away from the middle, crossing the face's plane just inside or just past its edge.
+    EXPECT_EQ(Physics::Raycast({0, 0, 0}, {c.x / 4.5f, 0, 1}, hit), c.hits);
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "engine/assets/type_registry.h"
 #include "engine/core/engine.h"
+#include "engine/platform/data_folder.h"
 #include "engine/platform/http/fake_http_client.h"
 #include "engine/testing/test_host.h"
 
@@ -283,6 +284,19 @@ TEST_F(SheetsManager, KeyComesFromTheFieldTheEnvironmentOrTheDataFolder) {
       EXPECT_EQ(fake.Requests().back().url, Address("A", c.expectedKey));
     }
   }
+}
+
+TEST_F(SheetsManager, KeyFileIsReadFromTheFolderTheRunSettledOn) {
+  ScratchFolder chosen, other;
+  std::ofstream(chosen.path / GoogleSheetsManager::ApiKeyFileName) << "key-of-this-run\n";
+  std::ofstream(other.path / GoogleSheetsManager::ApiKeyFileName) << "key-elsewhere\n";
+  environment.clear();
+  environment["GAME_DATA_DIR"] = other.path.string();
+  eng::DataFolder::SetRunFolder(chosen.path);  // as the game does after --data-dir
+  manager->FetchSheetDataJSON("A", [](std::string) {});
+  host.Step();
+  ASSERT_FALSE(fake.Requests().empty());
+  EXPECT_EQ(fake.Requests().back().url, Address("A", "key-of-this-run"));
 }
 
 TEST_F(SheetsManager, KeyNeverReachesTheLog) {
