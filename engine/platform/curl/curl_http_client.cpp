@@ -91,21 +91,27 @@ struct CurlHttpClient::Transfer {
   }
 };
 
-CurlHttpClient::CurlHttpClient() {
-  GlobalInitOnce();
-  multi_ = curl_multi_init();
-  if (!multi_) throw std::runtime_error("libcurl: could not create a transfer set");
-  worker_ = std::thread([this] { Run(); });
+CurlHttpClient::CurlHttpClient() = default;
+
+void CurlHttpClient::StartOnce() {
+  std::call_once(started_, [this] {
+    GlobalInitOnce();
+    multi_ = curl_multi_init();
+    if (!multi_) throw std::runtime_error("libcurl: could not create a transfer set");
+    worker_ = std::thread([this] { Run(); });
+  });
 }
 
 CurlHttpClient::~CurlHttpClient() {
+  if (!multi_) return;  // never used
   stop_ = true;
   curl_multi_wakeup(Multi(multi_));
-  worker_.join();
+  if (worker_.joinable()) worker_.join();
   curl_multi_cleanup(Multi(multi_));
 }
 
 void CurlHttpClient::Get(const std::string& url, const HttpOptions& options, Callback callback) {
+  StartOnce();
   Job job{url, options, PendingHttpReply::Start(std::move(callback))};
   {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -36,7 +36,10 @@ class CurlHttpClient : public HttpClient {
   struct Transfer;
 
   void Run();
+  /// libcurl and the worker start with the first request, so a run that fetches nothing pays nothing.
+  void StartOnce();
 
+  std::once_flag started_;
   void* multi_ = nullptr;  // CURLM*, used by the worker only (curl_multi_wakeup excepted)
   std::mutex mutex_;
   std::vector<Job> incoming_;
