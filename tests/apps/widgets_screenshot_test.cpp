@@ -42,6 +42,7 @@ TEST(WidgetsScreenshotTest, TheWidgetScreenDrawsItsButtonsSwitchesAndMarker) {
       {"the switch's knob, off on the left", 152, 487, 77, 78, 86},
       {"the switch's track, white while off", 235, 487, 255, 255, 255},
       {"the sound switch's icon, green while sound is on", 527, 487, 77, 217, 89},
+      {"the video button's badge, grey while no video is ready", 397, 463, 115, 115, 128},
       {"the joystick's area", 60, 1000, 46, 49, 68},
   };
   for (const auto& p : probes) {
