@@ -16,7 +16,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/rect_transform.h"
+#include "framework/buttons/toggle_buttons.h"
 #include "framework/core/base.h"
+#include "framework/sound/i_sound_manager.h"
 
 namespace buttons_test {
 
@@ -74,6 +76,20 @@ class ButtonsFixture : public ::testing::Test {
   const eng::PointerEventData pointer{};
   eng::Sprite spriteA;
   eng::Sprite spriteB;
+};
+
+/// A plain switch over a setting of its own.
+class SimpleSettingToggle : public Kestrin::UI::Deprecated::SimpleToogleButton_Deprecated {
+ public:
+  bool setting = false;
+  void OnToogle() override { setting = !setting; }
+  bool IsToogleOn() override { return setting; }
+};
+
+/// The stored sound switch and nothing else, for the sound toggle to read and flip.
+class TestSoundManager : public Kestrin::ISoundManager {
+ public:
+  ENG_TYPE_NAME(TestSoundManager)
 };
 
 }  // namespace buttons_test

@@ -17,7 +17,6 @@ using Kestrin::Core::Base;
 using Kestrin::UI::ColorToggleButton;
 using Kestrin::UI::SoundImageToogleButton;
 using Kestrin::UI::Deprecated::ImageToogleButton_Deprecated;
-using Kestrin::UI::Deprecated::SimpleToogleButton_Deprecated;
 
 using Log = std::vector<std::string>;
 
@@ -67,17 +66,8 @@ class SettingToggle : public ImageToogleButton_Deprecated {
   }
 };
 
-class SimpleSettingToggle : public SimpleToogleButton_Deprecated {
- public:
-  bool setting = false;
-  void OnToogle() override { setting = !setting; }
-  bool IsToogleOn() override { return setting; }
-};
-
-class TestSoundManager : public Kestrin::ISoundManager {
- public:
-  ENG_TYPE_NAME(TestSoundManager)
-};
+using buttons_test::SimpleSettingToggle;
+using buttons_test::TestSoundManager;
 
 class TogglesTest : public ButtonsFixture {
  public:

@@ -19,19 +19,9 @@ using buttons_test::Near;
 using Kestrin::Core::Base;
 using Kestrin::UI::ColorToggleButton;
 using Kestrin::UI::SoundImageToogleButton;
-using Kestrin::UI::Deprecated::SimpleToogleButton_Deprecated;
 
-class SettingToggle : public SimpleToogleButton_Deprecated {
- public:
-  bool setting = false;
-  void OnToogle() override { setting = !setting; }
-  bool IsToogleOn() override { return setting; }
-};
-
-class HitSoundManager : public Kestrin::ISoundManager {
- public:
-  ENG_TYPE_NAME(HitSoundManager)
-};
+using SettingToggle = buttons_test::SimpleSettingToggle;
+using buttons_test::TestSoundManager;
 
 /// What a case needs to know of its switch: its state, and whether the look shows "on" (after animating).
 struct Probe {
@@ -84,7 +74,7 @@ class ToggleHitFixture : public ButtonsFixture {
       p.state = [t] { return t->setting; };
       return p;
     }
-    eng::CreateGameObject("Sound")->AddComponent<HitSoundManager>();
+    eng::CreateGameObject("Sound")->AddComponent<TestSoundManager>();
     host.Store().SetInt("sound", 0);
     eng::GameObject* g = AddImageObject("Toggle");
     auto* t = g->AddComponent<SoundImageToogleButton>();
