@@ -313,9 +313,6 @@ TEST_F(PhysicsProjectMatrix, ProjectJsonPairsAreAppliedAndBadNamesAreNamed) {
   }
 }
 
-}  // namespace
-
-namespace {
 
 // Bodies and colliders come from templates like any component, and a misspelt value names its field.
 TEST_F(PhysicsBodies, TemplatesBuildWorkingBodiesAndBadValuesNameTheirField) {

@@ -193,9 +193,6 @@ TEST_F(PhysicsQueries, MeshColliderHitsTheMeshFilterMesh) {
   EXPECT_FALSE(Physics::Raycast({3, 0, 3}, {0, -1, 0}, hit)) << "outside the 4 x 4 plane";
 }
 
-}  // namespace
-
-namespace {
 
 TEST_F(PhysicsFixture, SlantedRaysHitBoxFacesWhereTheFacesAre) {
   // A wide wall whose near face lies at z = 4.5, and a tilted one: the hit must be on the face itself, not

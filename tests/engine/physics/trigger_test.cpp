@@ -50,14 +50,6 @@ TEST_F(PhysicsTriggers, MoverIntoStaticZoneReportsEnterAndExitOnBothSides) {
     EXPECT_EQ(moverLog->log, (Strings{"enter zone", "exit zone"}));
   }
 }
-}  // namespace
-
-namespace {
-
-using eng::Vector3;
-using physics_test::PhysicsFixture;
-using physics_test::Recorder;
-using Strings = std::vector<std::string>;
 
 class PhysicsTriggerLife : public PhysicsFixture {};
 
@@ -203,14 +195,6 @@ TEST_F(PhysicsTriggerLife, ShapeChangesTakeEffectBeforeTheNextStep) {
   EXPECT_EQ(zoneLog->log, (Strings{"enter racer", "exit racer"}));
 }
 
-}  // namespace
-
-namespace {
-
-using eng::Vector3;
-using physics_test::PhysicsFixture;
-using physics_test::Recorder;
-using Strings = std::vector<std::string>;
 
 class PhysicsBodyParts : public PhysicsFixture {};
 
