@@ -27,7 +27,7 @@ void CanvasElement::Show() {
   if (!g || g->IsActiveSelf()) return;
   StopShowRoutine();
   StopHideRoutine();
-  g->SetActive(true);
+  Activate();
   OnStartShowing();
   showRoutine = StartDelay(showTime, [this] {
     showRoutine = {};
@@ -44,7 +44,7 @@ void CanvasElement::Hide() {
   hideRoutine = StartDelay(hideTime, [this] {
     hideRoutine = {};
     OnFinishHiding();
-    GetGameObject()->SetActive(false);
+    Deactivate();
   });
 }
 
@@ -53,7 +53,7 @@ void CanvasElement::InstantShow() {
   if (!g || g->IsActiveSelf()) return;
   StopShowRoutine();
   StopHideRoutine();
-  g->SetActive(true);
+  Activate();
   OnStartShowing();
   OnFinishShowing();
 }
@@ -65,7 +65,7 @@ void CanvasElement::InstantHide() {
   StopHideRoutine();
   OnStartHiding();
   OnFinishHiding();
-  g->SetActive(false);
+  Deactivate();
 }
 
 eng::RoutineHandle CanvasElement::StartDelay(float seconds, std::function<void()> finish) {

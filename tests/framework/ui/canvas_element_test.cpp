@@ -14,16 +14,17 @@ namespace {
 constexpr float kDelay = 0.25f;  // 16 frames of the host's default delta
 constexpr int kPastDelay = 24;
 
-class CanvasElementTest : public ScreensFixture {
+template <class Screen>
+class ScriptedScreenTest : public ScreensFixture {
  protected:
-  RecordingScreen* screen = [this] {
-    RecordingScreen* s = AddScreen("s");
+  Screen* screen = [this] {
+    Screen* s = AddScreen<Screen>("s");
     s->showTime = kDelay;
     s->hideTime = kDelay;
     return s;
   }();
 
-  CanvasElementTest() {
+  ScriptedScreenTest() {
     CreateCanvas();
     // A screen saved active is created on its first show; get that out of the way.
     screen->InstantShow();
@@ -44,6 +45,9 @@ class CanvasElementTest : public ScreensFixture {
     }
   }
 };
+
+using CanvasElementTest = ScriptedScreenTest<RecordingScreen>;
+using SwitchingScreenTest = ScriptedScreenTest<SwitchingScreen>;
 
 struct ScriptCase {
   const char* name;
@@ -99,6 +103,37 @@ TEST_F(CanvasElementTest, ScriptsProduceTheHooksAndEndStateOfTheScreenRules) {
     EXPECT_EQ(screen->GetGameObject()->IsActiveSelf(), c.shownAtEnd);
     EXPECT_FALSE(screen->IsShowing());
     EXPECT_FALSE(screen->IsHiding());
+  }
+}
+
+TEST_F(SwitchingScreenTest, ShowsAndHidesSwitchTheObjectThroughTheScreensOwnActivateAndDeactivate) {
+  const std::vector<ScriptCase> cases = {
+      {"show and hide with their delays",
+       "show 24 hide 24",
+       {"s:Activate", "s:OnStartShowing", "s:OnFinishShowing", "s:OnStartHiding", "s:OnFinishHiding",
+        "s:Deactivate"},
+       false},
+      {"instant show and hide",
+       "ishow ihide",
+       {"s:Activate", "s:OnStartShowing", "s:OnFinishShowing", "s:OnStartHiding", "s:OnFinishHiding",
+        "s:Deactivate"},
+       false},
+      {"a cancelled show still ends through Deactivate",
+       "show hide 24",
+       {"s:Activate", "s:OnStartShowing", "s:OnStartHiding", "s:OnFinishHiding", "s:Deactivate"},
+       false},
+      {"calls that do nothing switch nothing",
+       "hide ihide ishow show 24",
+       {"s:Activate", "s:OnStartShowing", "s:OnFinishShowing"},
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    screen->InstantHide();
+    log.clear();
+    Run(c.script);
+    EXPECT_EQ(log, c.hooks);
+    EXPECT_EQ(screen->IsShown(), c.shownAtEnd);
   }
 }
 
