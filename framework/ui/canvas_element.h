@@ -79,6 +79,10 @@ class CanvasElement : public Core::Base {
   eng::Ref<eng::Camera> cachedCamera;
 
  private:
+  /// The first halves shared by the delayed and the instant forms; false, with nothing done, when the
+  /// object is already active (for a show) or inactive (for a hide).
+  bool StartShowing();
+  bool StartHiding();
   /// A real-time delay on this component; none (with a warning) when the object is not active in the
   /// hierarchy, since routines cannot run there.
   eng::RoutineHandle StartDelay(float seconds, std::function<void()> finish);
