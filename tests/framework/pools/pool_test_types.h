@@ -110,9 +110,8 @@ inline std::unique_ptr<eng::Template> ParseTemplate(const std::string& json, con
 }
 
 /// A host that boots the framework once the test has added its templates.
-class PoolFixture : public ::testing::Test {
- protected:
-  explicit PoolFixture(std::uint64_t seed = 1) : host(Options(seed)) {
+struct PoolHost {
+  explicit PoolHost(std::uint64_t seed = 1) : host(Options(seed)) {
     RegisterPoolTestTypes();
     HookLog().clear();
   }
@@ -132,6 +131,11 @@ class PoolFixture : public ::testing::Test {
 
   eng::TestHost host;
   eng::Resources resources;
+};
+
+class PoolFixture : public ::testing::Test, protected PoolHost {
+ protected:
+  explicit PoolFixture(std::uint64_t seed = 1) : PoolHost(seed) {}
 };
 
 }  // namespace pool_test
