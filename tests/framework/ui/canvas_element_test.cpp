@@ -14,6 +14,13 @@ namespace {
 constexpr float kDelay = 0.25f;  // 16 frames of the host's default delta
 constexpr int kPastDelay = 24;
 
+struct ScriptCase {
+  const char* name;
+  const char* script;
+  HookLog hooks;
+  bool shownAtEnd;
+};
+
 template <class Screen>
 class ScriptedScreenTest : public ScreensFixture {
  protected:
@@ -44,17 +51,25 @@ class ScriptedScreenTest : public ScreensFixture {
       else host.Step(std::stoi(w));
     }
   }
+
+  /// Each case from a hidden screen with an empty log; every case ends with no delay running.
+  void RunCases(const std::vector<ScriptCase>& cases) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      screen->InstantHide();
+      log.clear();
+      Run(c.script);
+      EXPECT_EQ(log, c.hooks);
+      EXPECT_EQ(screen->IsShown(), c.shownAtEnd);
+      EXPECT_EQ(screen->GetGameObject()->IsActiveSelf(), c.shownAtEnd);
+      EXPECT_FALSE(screen->IsShowing());
+      EXPECT_FALSE(screen->IsHiding());
+    }
+  }
 };
 
 using CanvasElementTest = ScriptedScreenTest<RecordingScreen>;
 using SwitchingScreenTest = ScriptedScreenTest<SwitchingScreen>;
-
-struct ScriptCase {
-  const char* name;
-  const char* script;
-  HookLog hooks;
-  bool shownAtEnd;
-};
 
 TEST_F(CanvasElementTest, ScriptsProduceTheHooksAndEndStateOfTheScreenRules) {
   const std::vector<ScriptCase> cases = {
@@ -93,17 +108,7 @@ TEST_F(CanvasElementTest, ScriptsProduceTheHooksAndEndStateOfTheScreenRules) {
         "s:OnFinishShowing"},
        true},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    screen->InstantHide();
-    log.clear();
-    Run(c.script);
-    EXPECT_EQ(log, c.hooks);
-    EXPECT_EQ(screen->IsShown(), c.shownAtEnd);
-    EXPECT_EQ(screen->GetGameObject()->IsActiveSelf(), c.shownAtEnd);
-    EXPECT_FALSE(screen->IsShowing());
-    EXPECT_FALSE(screen->IsHiding());
-  }
+  RunCases(cases);
 }
 
 TEST_F(SwitchingScreenTest, ShowsAndHidesSwitchTheObjectThroughTheScreensOwnActivateAndDeactivate) {
@@ -127,14 +132,7 @@ TEST_F(SwitchingScreenTest, ShowsAndHidesSwitchTheObjectThroughTheScreensOwnActi
        {"s:Activate", "s:OnStartShowing", "s:OnFinishShowing"},
        true},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    screen->InstantHide();
-    log.clear();
-    Run(c.script);
-    EXPECT_EQ(log, c.hooks);
-    EXPECT_EQ(screen->IsShown(), c.shownAtEnd);
-  }
+  RunCases(cases);
 }
 
 TEST_F(CanvasElementTest, HooksSeeTheObjectActiveUntilAfterTheFinishOfHiding) {
