@@ -124,16 +124,12 @@ void Counters(FuzzedDataProvider& in) {
   fuzz::Check(store.GetInt(kKey) == expected, "IncrementModulo keeps the remainder, and the value for a modulo of 0");
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  auto& run = fuzz::TheRun();
-  run.store->DeleteAll();
-  FuzzedDataProvider in(data, size);
+// One input, on an empty store.
+void Fuzz(FuzzedDataProvider& in, eng::MemoryKeyValueStore& store) {
   const int form = in.ConsumeIntegralInRange<int>(0, 6);
   if (form == 0) {
     Counters(in);
-    return 0;
+    return;
   }
   if (form == 6) {
     // Writing any record, finite or not, and reading it back gives it bit for bit, or else leaves the
@@ -148,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Record read = PrefsX::Read<Record>(kKey);
     fuzz::Check(Same(read, written) || (!Finite(written) && Same(read, before)),
                 "a written record reads back bit for bit, or a refused one leaves the record before it");
-    return 0;
+    return;
   }
   const std::string text = in.ConsumeRemainingBytesAsString();
   switch (form) {
@@ -171,11 +167,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     default: {
       // A record read from any stored text comes back the same after writing it.
-      run.store->SetString(kKey, text);
+      store.SetString(kKey, text);
       const Record read = PrefsX::Read<Record>(kKey);
       PrefsX::Write(kKey, read);
       fuzz::Check(Same(PrefsX::Read<Record>(kKey), read), "a record read back after writing it is unchanged");
     }
   }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  auto& store = *fuzz::TheRun().store;
+  FuzzedDataProvider in(data, size);
+  Fuzz(in, store);
+  // Emptied again before returning: what an input leaves allocated would look like a leak to libFuzzer,
+  // which then checks every input for leaks, at many times the cost of the input.
+  store.DeleteAll();
   return 0;
 }
