@@ -72,8 +72,8 @@ eng::PlayerStore OpenStore(const game_app::Options& options) {
 int Run(const game_app::Options& options) {
   const auto started = std::chrono::steady_clock::now();
   const std::string contentDir = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
-  if (!std::filesystem::is_directory(contentDir)) {
-    std::fprintf(stderr, "game: content folder '%s' does not exist\n", contentDir.c_str());
+  if (const auto problem = game_app::ContentFolderProblem(contentDir)) {
+    std::fprintf(stderr, "game: content folder '%s' %s\n", contentDir.c_str(), problem->c_str());
     return 1;
   }
   const Mode mode = ChooseMode(options);
@@ -189,7 +189,7 @@ int Run(const game_app::Options& options) {
   if (options.frames) {
     frames = *options.frames;
   } else if (options.seconds) {
-    frames = static_cast<long>(std::ceil(*options.seconds / options.delta - 1e-9));
+    frames = game_app::FramesFor(*options.seconds, options.delta);
   } else if (mode == Mode::Headless) {
     frames = 300;
   } else if (!options.screenshot.empty()) {
