@@ -9,7 +9,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/assets/type_registry.h"
-#include "engine/testing/test_host.h"
+#include "framework/testing/framework_host.h"
 #include "framework/pools/auto_returnable_poolable_particle.h"
 #include "framework/pools/pools_manager.h"
 #include "framework/pools/templates_pool.h"
@@ -117,8 +117,8 @@ class PoolFixture : public ::testing::Test {
     HookLog().clear();
   }
 
-  static eng::TestHost::Options Options(std::uint64_t seed) {
-    eng::TestHost::Options o;
+  static Kestrin::FrameworkHost::Options Options(std::uint64_t seed) {
+    Kestrin::FrameworkHost::Options o;
     o.seed = seed;
     o.bootFramework = true;
     o.start = false;
@@ -130,7 +130,7 @@ class PoolFixture : public ::testing::Test {
   }
   void Start() { host.GetEngine().Start(); }
 
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
   eng::Resources resources;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "framework/core/auto_loader.h"
+#include "framework/testing/framework_host.h"
 #include "tests/framework/pools/pool_test_types.h"
 
 namespace {
@@ -181,11 +182,11 @@ TEST_F(PoolsManagerTest, ANewElementCopiesATemplateDrawnWithTheEngineGenerator) 
 
 // Which of four returned elements comes out first, for a seed.
 int FirstPick(std::uint64_t seed) {
-  eng::TestHost::Options o;
+  Kestrin::FrameworkHost::Options o;
   o.seed = seed;
   o.bootFramework = true;
   o.start = false;
-  eng::TestHost host(o);
+  Kestrin::FrameworkHost host(o);
   RegisterPoolTestTypes();
   eng::Resources resources;
   resources.AddForTests("Pools/Crate", ParseTemplate(CrateJson(1)));
@@ -245,10 +246,10 @@ TEST(PoolsManagerFlagTest, TheLastAddedTemplateDecidesWhetherReturnAllTakesThePo
   };
   for (const Case c : {Case{true, false}, Case{false, true}, Case{false, false}, Case{true, true}}) {
     SCOPED_TRACE("templates " + std::to_string(c.first) + ", " + std::to_string(c.second));
-    eng::TestHost::Options o;
+    Kestrin::FrameworkHost::Options o;
     o.bootFramework = true;
     o.start = false;
-    eng::TestHost host(o);
+    Kestrin::FrameworkHost host(o);
     RegisterPoolTestTypes();
     eng::Resources resources;
     resources.AddForTests("Pools/Crate", ParseTemplate(CrateJson(1)));
