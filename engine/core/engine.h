@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <utility>
 #include <vector>
@@ -73,6 +74,7 @@ class Engine {
   /// std::logic_error when a T is already there or an entry's (stage, order) is taken by another module.
   template <class T, class... Args>
   T& AddModule(Args&&... args) {
+    static_assert(std::is_base_of_v<EngineModule, T>, "a module derives from EngineModule");
     auto module = std::make_unique<T>(std::forward<Args>(args)...);
     T& added = *module;
     InstallModule(typeid(T), std::move(module));
