@@ -20,13 +20,13 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/procedural_mesh.h"
 #include "engine/render/render_settings.h"
-#include "framework/testing/framework_host.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/freetype_text_metrics.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_types.h"
+#include "framework/testing/framework_host.h"
 
 namespace {
 

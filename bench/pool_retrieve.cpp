@@ -13,8 +13,8 @@
 #include "engine/assets/type_registry.h"
 #include "engine/core/engine.h"
 #include "engine/render/particle_system.h"
-#include "framework/testing/framework_host.h"
 #include "framework/pools/pools_manager.h"
+#include "framework/testing/framework_host.h"
 
 namespace {
 

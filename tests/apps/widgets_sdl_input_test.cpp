@@ -13,12 +13,12 @@
 #include "engine/core/game_object.h"
 #include "engine/platform/sdl/sdl_input.h"
 #include "engine/platform/sdl/sdl_window.h"
-#include "framework/testing/framework_host.h"
 #include "engine/testing/ui_driver.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "framework/buttons/toggle_buttons.h"
 #include "framework/input/input_manager.h"
+#include "framework/testing/framework_host.h"
 #include "tools/tools_types.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -67,6 +68,32 @@ class ButtonsFixture : public ::testing::Test {
     t->SetActive(true);  // active itself, inactive through the button
     b->target = t->AddComponent<Kestrin::Core::Base>();
     return b;
+  }
+
+  /// A switch of kind T on its own inactive image object; a knob switch gets a holder child with the knob
+  /// under it, both active themselves, with the knob's off and on places at x -30 and 30.
+  template <class T>
+  T* MakeToggle() {
+    eng::GameObject* g = AddImageObject("Toggle");
+    auto* t = g->AddComponent<T>();
+    if constexpr (std::is_base_of_v<Kestrin::UI::KnobLook, T>) {
+      eng::GameObject* holder = AddImageObject("Holder", g->GetTransform());
+      eng::GameObject* knob = AddImageObject("Knob", holder->GetTransform());
+      holder->SetActive(true);
+      knob->SetActive(true);
+      t->holder = holder->AddComponent<Kestrin::Core::Base>();
+      t->kob = knob->AddComponent<Kestrin::Core::Base>();
+      t->kobToogleOffPosition = {-30, 0};
+      t->kobToogleOnPosition = {30, 0};
+    }
+    return t;
+  }
+
+  /// Whether the knob and holder show the on or off look exactly.
+  static bool ShowsKnobLook(const Kestrin::UI::KnobLook& t, bool on) {
+    return Near(t.kob->GetColor(), on ? t.kobToogleOnColor : t.kobToogleOffColor) &&
+           Near(t.kob->GetAnchoredPosition(), on ? t.kobToogleOnPosition : t.kobToogleOffPosition) &&
+           Near(t.holder->GetColor(), on ? t.holderToogleOnColor : t.holderToogleOffColor);
   }
 
   static eng::Image* ImageOf(Kestrin::Core::Base* c) { return c->GetComponent<eng::Image>(); }

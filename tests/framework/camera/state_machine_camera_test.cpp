@@ -12,11 +12,11 @@
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 #include "engine/render/camera.h"
-#include "framework/testing/framework_host.h"
 #include "engine/tween/tween_manager.h"
 #include "framework/camera/state_machine_camera.h"
 #include "framework/camera/state_machine_camera_state.h"
 #include "framework/core/framework_types.h"
+#include "framework/testing/framework_host.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include "engine/math/color.h"
 #include "engine/render/material.h"
-#include "framework/testing/framework_host.h"
 #include "framework/colors/hsv_color.h"
 #include "framework/colors/material_hue_modificator.h"
 #include "framework/core/base.h"
+#include "framework/testing/framework_host.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include "engine/math/quaternion.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
-#include "framework/testing/framework_host.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/core/base.h"
 #include "framework/core/custom_fade_all.h"
+#include "framework/testing/framework_host.h"
 #include "framework/utils/extensions.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
-#include "framework/testing/framework_host.h"
 #include "framework/core/base.h"
+#include "framework/testing/framework_host.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "framework/testing/framework_host.h"
-#include "engine/tween/tween_manager.h"
 #include "engine/core/property_id.h"
+#include "engine/tween/tween_manager.h"
 #include "framework/core/base.h"
+#include "framework/testing/framework_host.h"
 
 namespace {
 

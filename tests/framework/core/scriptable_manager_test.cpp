@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/assets/resources.h"
-#include "framework/testing/framework_host.h"
 #include "framework/core/auto_loader.h"
 #include "framework/core/scriptable_manager.h"
+#include "framework/testing/framework_host.h"
 
 namespace {
 

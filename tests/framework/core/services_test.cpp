@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "framework/testing/framework_host.h"
 #include "engine/tween/tween_manager.h"
 #include "framework/core/auto_loader.h"
 #include "framework/core/scriptable_manager.h"
 #include "framework/core/services.h"
 #include "framework/events/events.h"
+#include "framework/testing/framework_host.h"
 
 namespace {
 

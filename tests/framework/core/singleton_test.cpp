@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
-#include "framework/testing/framework_host.h"
 #include "framework/core/singleton.h"
+#include "framework/testing/framework_host.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/core/time.h"
-#include "framework/testing/framework_host.h"
 #include "framework/events/events.h"
 #include "framework/input/input_manager.h"
+#include "framework/testing/framework_host.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "framework/testing/framework_host.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/core/base.h"
 #include "framework/layout/layout_groups.h"
+#include "framework/testing/framework_host.h"
 
 namespace {
 

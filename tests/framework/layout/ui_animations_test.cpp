@@ -5,11 +5,11 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "framework/testing/framework_host.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/core/base.h"
 #include "framework/layout/ui_animations.h"
+#include "framework/testing/framework_host.h"
 
 namespace {
 

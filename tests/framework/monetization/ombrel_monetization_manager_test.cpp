@@ -11,9 +11,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/sdk/simulated_publisher_sdk.h"
-#include "framework/testing/framework_host.h"
 #include "framework/core/base.h"
 #include "framework/events/callback.h"
+#include "framework/testing/framework_host.h"
 
 namespace {
 

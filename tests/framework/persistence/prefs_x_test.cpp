@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "framework/testing/framework_host.h"
 #include "framework/persistence/prefs_keys.h"
+#include "framework/testing/framework_host.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "engine/assets/type_registry.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/null_audio_backend.h"
-#include "framework/testing/framework_host.h"
 #include "framework/events/events.h"
 #include "framework/sound/i_sound_manager.h"
+#include "framework/testing/framework_host.h"
 
 namespace sound_test {
 

@@ -6,10 +6,10 @@
 #include "engine/assets/type_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "framework/testing/framework_host.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text.h"
+#include "framework/testing/framework_host.h"
 #include "framework/texts/base_mesh_text.h"
 #include "framework/texts/base_text.h"
 

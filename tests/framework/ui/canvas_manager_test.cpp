@@ -55,6 +55,15 @@ TEST_F(CanvasManagerTest, ScreenSavedHiddenIsCreatedBeforeItsSubscribe) {
   EXPECT_EQ(s->GetCanvasManager(), manager);
 }
 
+TEST_F(CanvasManagerTest, CreationSwitchesEachScreenThroughItsOwnActivateAndDeactivate) {
+  AddScreen<SwitchingScreen>("a", nullptr, true);
+  AddScreen<SwitchingScreen>("b", nullptr, false);
+  CreateCanvas();
+  // A screen saved hidden is created by its activation, before its Subscribe.
+  EXPECT_EQ(log, (HookLog{"a:Activate", "a:Subscribe", "a:Deactivate", "b:Activate", "b:OnCreated", "b:Subscribe",
+                          "b:Deactivate"}));
+}
+
 struct NestedCase {
   bool parentSavedActive;
   bool childSavedActive;
