@@ -9,10 +9,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/screen.h"
 #include "engine/math/color.h"
-#include "engine/platform/screen.h"
 #include "engine/render/sprite.h"
-#include "engine/testing/test_host.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_events.h"
@@ -20,6 +19,7 @@
 #include "framework/buttons/toggle_buttons.h"
 #include "framework/core/base.h"
 #include "framework/sound/i_sound_manager.h"
+#include "framework/testing/framework_host.h"
 
 namespace buttons_test {
 
@@ -29,15 +29,15 @@ inline bool Near(eng::Color a, eng::Color b, float eps = 1e-4f) {
 }
 inline bool Near(eng::Vector2 a, eng::Vector2 b, float eps = 1e-3f) { return Near(a.x, b.x, eps) && Near(a.y, b.y, eps); }
 
-inline eng::TestHost::Options LinearEases() {
-  eng::TestHost::Options o;
+inline Kestrin::FrameworkHost::Options LinearEases() {
+  Kestrin::FrameworkHost::Options o;
   o.bootFramework = true;  // the framework's start-up makes the default ease linear
   return o;
 }
 
 class ButtonsFixture : public ::testing::Test {
  public:  // the case tables build buttons through the fixture
-  eng::TestHost host{LinearEases()};
+  Kestrin::FrameworkHost host{LinearEases()};
   eng::GameObject* canvasObject = [] {
     eng::Screen::SetSize(1080, 1920);  // before the canvas, which takes the screen's size
     eng::GameObject* g = eng::CreateUiObject("Canvas");

@@ -6,8 +6,7 @@
 #include <type_traits>
 
 #include "engine/core/game_object.h"
-#include "engine/platform/screen.h"
-#include "engine/testing/test_host.h"
+#include "engine/core/screen.h"
 #include "engine/testing/ui_driver.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -17,6 +16,7 @@
 #include "framework/input/input_manager.h"
 #include "framework/joysticks/fixed_joystick.h"
 #include "framework/joysticks/follow_joystick.h"
+#include "framework/testing/framework_host.h"
 #include "tests/framework/joysticks/joysticks_test_helpers.h"
 
 namespace {
@@ -82,7 +82,7 @@ class JoystickHitTest : public ::testing::Test {
            widget->joystickStick->GetGameObject()->IsActiveInHierarchy();
   }
 
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
   T* widget = nullptr;
 };
 

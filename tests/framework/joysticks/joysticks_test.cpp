@@ -7,8 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/platform/screen.h"
-#include "engine/testing/test_host.h"
+#include "engine/core/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/rect_transform.h"
@@ -18,6 +17,7 @@
 #include "framework/joysticks/follow_joystick.h"
 #include "framework/joysticks/smart_input.h"
 #include "framework/joysticks/touchpad.h"
+#include "framework/testing/framework_host.h"
 #include "tests/framework/joysticks/joysticks_test_helpers.h"
 
 namespace {
@@ -76,7 +76,7 @@ class JoysticksTest : public ::testing::Test {
     return widget;
   }
 
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
   eng::GameObject* canvasObject = joysticks_test::MakeCanvas();
 };
 

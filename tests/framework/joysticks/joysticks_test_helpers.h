@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
-#include "engine/platform/screen.h"
+#include "engine/core/screen.h"
 #include "engine/ui/canvas.h"
 #include "framework/input/input_manager.h"
 

@@ -9,10 +9,10 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/assets/type_registry.h"
-#include "engine/testing/test_host.h"
 #include "framework/pools/auto_returnable_poolable_particle.h"
 #include "framework/pools/pools_manager.h"
 #include "framework/pools/templates_pool.h"
+#include "framework/testing/framework_host.h"
 
 namespace pool_test {
 
@@ -116,8 +116,8 @@ struct PoolHost {
     HookLog().clear();
   }
 
-  static eng::TestHost::Options Options(std::uint64_t seed) {
-    eng::TestHost::Options o;
+  static Kestrin::FrameworkHost::Options Options(std::uint64_t seed) {
+    Kestrin::FrameworkHost::Options o;
     o.seed = seed;
     o.bootFramework = true;
     o.start = false;
@@ -129,7 +129,7 @@ struct PoolHost {
   }
   void Start() { host.GetEngine().Start(); }
 
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
   eng::Resources resources;
 };
 

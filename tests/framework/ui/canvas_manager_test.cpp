@@ -6,6 +6,7 @@
 
 #include "engine/math/quaternion.h"
 #include "engine/render/camera.h"
+#include "framework/testing/framework_host.h"
 #include "screens_test_helpers.h"
 
 namespace screens_test {
@@ -82,7 +83,7 @@ TEST(CanvasNestingTest, ChildOfAHiddenParentScreenIsSubscribedButNotCreated) {
     SCOPED_TRACE(::testing::Message() << "parent saved active " << c.parentSavedActive << ", child "
                                       << c.childSavedActive);
     HookLog localLog;  // outlives the host, whose teardown unsubscribes the screens
-    eng::TestHost localHost;
+    Kestrin::FrameworkHost localHost;
     eng::GameObject* localRoot = eng::CreateUiObject("canvas");
     localRoot->SetActive(false);
     localRoot->AddComponent<eng::Canvas>();

@@ -7,9 +7,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/testing/test_host.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "framework/testing/framework_host.h"
 #include "framework/ui/canvas_element.h"
 #include "framework/ui/canvas_manager.h"
 
@@ -73,7 +73,7 @@ class SwitchingScreen : public RecordingScreen {
 class ScreensFixture : public ::testing::Test {
  protected:
   HookLog log;  // before the host: screens still write to it while the host tears the scene down
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
   /// Built inactive so that the whole tree exists before the root's creation hook runs.
   eng::GameObject* root = [] {
     eng::GameObject* g = eng::CreateUiObject("canvas");
