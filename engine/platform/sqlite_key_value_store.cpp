@@ -184,7 +184,7 @@ SqliteKeyValueStore::SqliteKeyValueStore(sqlite3* db, std::filesystem::path path
     : db_(db), path_(std::move(path)) {}
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
-  for (sqlite3_stmt* s : {select_, upsert_, delete_, deleteAll_}) sqlite3_finalize(s);
+  for (sqlite3_stmt* s : {select_, upsert_, delete_, deleteAll_, begin_, commit_, rollback_}) sqlite3_finalize(s);
   // The last connection to close checkpoints the log and removes the -wal and -shm files.
   sqlite3_close(db_);
 }
@@ -199,6 +199,10 @@ bool SqliteKeyValueStore::Prepare(std::string& error) {
       {&upsert_, "INSERT OR REPLACE INTO kv(key, type, ivalue, tvalue) VALUES(?1, ?2, ?3, ?4)"},
       {&delete_, "DELETE FROM kv WHERE key = ?1"},
       {&deleteAll_, "DELETE FROM kv"},
+      // IMMEDIATE takes the write lock at once, so a group never fails half-way for want of it.
+      {&begin_, "BEGIN IMMEDIATE"},
+      {&commit_, "COMMIT"},
+      {&rollback_, "ROLLBACK"},
   };
   for (const auto& s : statements) {
     int rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.target, nullptr);
@@ -261,6 +265,7 @@ std::string SqliteKeyValueStore::GetString(std::string_view key, std::string_vie
 }
 
 void SqliteKeyValueStore::Put(std::string_view key, Type type, long long ivalue, const std::string_view* text) {
+  if (!Writable()) return;
   int rc = sqlite3_bind_text64(upsert_, 1, TextOrEmpty(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
   if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, static_cast<int>(type));
   if (rc == SQLITE_OK) rc = text ? sqlite3_bind_null(upsert_, 3) : sqlite3_bind_int64(upsert_, 3, ivalue);
@@ -270,6 +275,7 @@ void SqliteKeyValueStore::Put(std::string_view key, Type type, long long ivalue,
   if (rc != SQLITE_OK) {
     Log::Error("Could not save '" + std::string(key) + "' to " + Quoted(path_) + ": " + Reason(db_, rc));
     sqlite3_clear_bindings(upsert_);
+    WriteFailed(Reason(db_, rc));
     return;
   }
   RunWrite(upsert_, "save", &key);
@@ -279,10 +285,61 @@ void SqliteKeyValueStore::RunWrite(sqlite3_stmt* stmt, std::string_view what, co
   int rc = sqlite3_step(stmt);
   if (rc != SQLITE_DONE) {
     std::string subject = key ? "'" + std::string(*key) + "'" : std::string("all keys");
-    Log::Error("Could not " + std::string(what) + " " + subject + " in " + Quoted(path_) + ": " + Reason(db_, rc));
+    const std::string reason = Reason(db_, rc);
+    Log::Error("Could not " + std::string(what) + " " + subject + " in " + Quoted(path_) + ": " + reason);
+    WriteFailed(reason);
   }
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
+}
+
+bool SqliteKeyValueStore::Writable() {
+  if (!InWriteGroup()) return true;
+  ++groupChanges_;
+  return !groupBroken_;
+}
+
+void SqliteKeyValueStore::WriteFailed(const std::string& reason) {
+  if (!InWriteGroup()) return;
+  // SQLite may already have rolled the transaction back; a later change would then be kept on its own.
+  if (!groupBroken_) groupProblem_ = reason;
+  groupBroken_ = true;
+  FailWriteGroup();
+}
+
+void SqliteKeyValueStore::BeginWriteGroup() {
+  groupBroken_ = false;
+  groupChanges_ = 0;
+  groupProblem_.clear();
+  const int rc = sqlite3_step(begin_);
+  sqlite3_reset(begin_);
+  if (rc != SQLITE_DONE) {
+    groupBroken_ = true;
+    groupProblem_ = "could not start it: " + Reason(db_, rc);
+    FailWriteGroup();
+  }
+}
+
+void SqliteKeyValueStore::EndWriteGroup(bool keep) {
+  if (keep && !groupBroken_) {
+    const int rc = sqlite3_step(commit_);
+    sqlite3_reset(commit_);
+    if (rc == SQLITE_DONE) return;
+    groupBroken_ = true;
+    groupProblem_ = "could not commit it: " + Reason(db_, rc);
+  }
+  if (sqlite3_get_autocommit(db_) == 0) {
+    sqlite3_step(rollback_);
+    sqlite3_reset(rollback_);
+  }
+  if (groupChanges_ == 0) return;
+  const std::string what = "a group of " + std::to_string(groupChanges_) + " change" +
+                           (groupChanges_ == 1 ? "" : "s") + " to " + Quoted(path_);
+  if (groupBroken_) {
+    Log::Error("Dropped " + what + ", none of them is kept: " + groupProblem_);
+  } else {
+    Log::Warning("Dropped " + what + ": it was left by an exception");
+  }
 }
 
 void SqliteKeyValueStore::SetInt(std::string_view key, int value) { Put(key, Type::Int, value, nullptr); }
@@ -296,17 +353,22 @@ void SqliteKeyValueStore::SetString(std::string_view key, std::string_view value
 }
 
 void SqliteKeyValueStore::DeleteKey(std::string_view key) {
+  if (!Writable()) return;
   int rc = sqlite3_bind_text64(delete_, 1, TextOrEmpty(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
   if (rc != SQLITE_OK) {
     Log::Error("Could not delete '" + std::string(key) + "' in " + Quoted(path_) + ": " + Reason(db_, rc));
+    WriteFailed(Reason(db_, rc));
     return;
   }
   RunWrite(delete_, "delete", &key);
 }
 
-void SqliteKeyValueStore::DeleteAll() { RunWrite(deleteAll_, "delete", nullptr); }
+void SqliteKeyValueStore::DeleteAll() {
+  if (Writable()) RunWrite(deleteAll_, "delete", nullptr);
+}
 
 void SqliteKeyValueStore::Save() {
+  if (InWriteGroup()) return;  // a checkpoint cannot pass the group's own open transaction
   int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   if (rc != SQLITE_OK && rc != SQLITE_BUSY)
     Log::Error("Could not checkpoint " + Quoted(path_) + ": " + Reason(db_, rc));

@@ -7,7 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/sqlite_key_value_store.h"
-#include "temp_folder.h"
+#include "engine/testing/temp_folder.h"
 
 namespace {
 
