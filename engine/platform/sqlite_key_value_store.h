@@ -30,6 +30,9 @@ struct SqliteOpenResult {
   std::unique_ptr<SqliteKeyValueStore> store;
   /// Why opening failed, naming the path; empty on success.
   std::string error;
+  /// True when the file is a store whose pages SQLite finds damaged. Open leaves it as it was, like any
+  /// file it refuses; the caller may move it aside and start a fresh store in its place.
+  bool damaged = false;
   /// True when there is a store.
   explicit operator bool() const { return store != nullptr; }
 };
@@ -47,10 +50,12 @@ class SqliteKeyValueStore final : public KeyValueStore {
   /// How long a write waits for another connection to release the file before it fails.
   static constexpr int kBusyTimeoutMs = 2000;
 
-  /// Opens or creates the store at `path`, creating missing parent folders. Never throws. On failure the
-  /// result has no store and says why; an existing file that is not a usable store is left byte-for-byte
-  /// as it was (not a database, another program's database, from a newer schema version, read-only,
-  /// unreadable).
+  /// Opens or creates the store at `path`, creating missing parent folders. Never throws. The file is
+  /// checked whole (PRAGMA quick_check) before anything is written to it. On failure the result has no
+  /// store and says why; an existing file that is not a usable store is left byte-for-byte as it was, its
+  /// write-ahead log too (not a database, another program's database, from a newer schema version,
+  /// without the store's table, damaged, read-only, unreadable, or with something that is not a file
+  /// under the name of its -wal, -shm or -journal side file).
   static SqliteOpenResult Open(const std::filesystem::path& path);
 
   /// Closes the file; as the last connection this folds the write-ahead log back in and removes it.
@@ -85,7 +90,8 @@ class SqliteKeyValueStore final : public KeyValueStore {
   struct Row;
 
   SqliteKeyValueStore(sqlite3* db, std::filesystem::path path);
-  bool Prepare(std::string& error);
+  // SQLITE_OK, or SQLite's code for the statement that could not be prepared.
+  int Prepare(std::string& error);
   bool Find(std::string_view key, Row& row) const;
   void Put(std::string_view key, Type type, long long ivalue, const std::string_view* text);
   // `key` null means the statement touches every key.

@@ -465,12 +465,36 @@ TEST_F(SqliteStore, CreatesMissingParentFolders) {
   EXPECT_TRUE(fs::is_regular_file(path));
 }
 
+// A store file as the game leaves it, with enough rows to span many pages. Returns its path.
+fs::path MakeStore(const fs::path& folder) {
+  const fs::path path = folder / "player.db";
+  auto store = OpenOrFail(path);
+  for (int i = 0; i < 400; ++i) store->SetString("key/" + std::to_string(i), std::string(100, 'v'));
+  return path;
+}
+
+// Builds a file in WAL mode whose last changes still sit in its write-ahead log, as a game killed before
+// closing leaves it.
+void MakeDatabaseWithPendingLog(const fs::path& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+  ASSERT_GT(fs::file_size(path.string() + "-wal"), 0u);
+}
+
+constexpr std::size_t kPageSize = 4096;  // SQLite's default, which the store keeps
+
 struct BadFileCase {
   const char* name;
   /// Prepares the folder and returns the path to open.
   fs::path (*setup)(const fs::path& folder);
   /// Part of the error text that names the reason.
   const char* reason;
+  /// A store of ours whose pages are broken, which the caller may move aside.
+  bool damaged = false;
 };
 
 void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.name; }
@@ -526,6 +550,61 @@ const BadFileCase kBadFiles[] = {
        return f / "saves" / "player.db";
      },
      "cannot create the folder"},
+    {"DamagedPage",
+     [](const fs::path& f) {
+       // A valid header and schema page, then a page of garbage: every read of the rows behind it fails.
+       const fs::path path = MakeStore(f);
+       std::string bytes = ReadBytes(path);
+       EXPECT_GT(bytes.size(), 8 * kPageSize);
+       bytes.replace(5 * kPageSize, kPageSize, std::string(kPageSize, '\xee'));
+       WriteBytes(path, bytes);
+       return path;
+     },
+     "damaged", true},
+    {"DamagedPageOfTheSchema",
+     [](const fs::path& f) {
+       const fs::path path = MakeStore(f);
+       std::string bytes = ReadBytes(path);
+       bytes.replace(100, 200, std::string(200, '\x07'));  // the first page's tree, behind the file header
+       WriteBytes(path, bytes);
+       return path;
+     },
+     "damaged", true},
+    {"OurVersionWithoutTheTable",
+     [](const fs::path& f) {
+       MakeDatabase(f / "player.db", "CREATE TABLE photos(id INTEGER); PRAGMA user_version = 1;");
+       return f / "player.db";
+     },
+     "does not hold the store's table"},
+    {"OurTableWithoutAColumn",
+     [](const fs::path& f) {
+       MakeDatabase(f / "player.db",
+                    "CREATE TABLE kv(key TEXT PRIMARY KEY, type INTEGER, ivalue INTEGER); PRAGMA user_version = 1;");
+       return f / "player.db";
+     },
+     "does not hold the store's table"},
+    {"NewerVersionWithItsLogPending",
+     [](const fs::path& f) {
+       MakeDatabaseWithPendingLog(f / "player.db",
+                                  "CREATE TABLE kv(key TEXT PRIMARY KEY, type INTEGER, ivalue INTEGER, tvalue TEXT);"
+                                  "INSERT INTO kv VALUES('coins', 1, 5, NULL); PRAGMA user_version = 2;");
+       return f / "player.db";
+     },
+     "newer version"},
+    {"ShmIsAFolder",
+     [](const fs::path& f) {
+       const fs::path path = MakeStore(f);
+       fs::create_directories(path.string() + "-shm");
+       return path;
+     },
+     "-shm' is a folder"},
+    {"WalIsAFolder",
+     [](const fs::path& f) {
+       const fs::path path = MakeStore(f);
+       fs::create_directories(path.string() + "-wal");
+       return path;
+     },
+     "-wal' is a folder"},
 };
 
 class SqliteStoreBadFile : public ::testing::TestWithParam<BadFileCase> {};
@@ -533,17 +612,25 @@ class SqliteStoreBadFile : public ::testing::TestWithParam<BadFileCase> {};
 TEST_P(SqliteStoreBadFile, OpenFailsNamingPathAndReasonAndLeavesTheFileAlone) {
   TempFolder folder;
   const fs::path path = GetParam().setup(folder.Path());
+  const fs::path wal = path.string() + "-wal";
   const bool isFile = fs::is_regular_file(path);
   const std::string before = isFile ? ReadBytes(path) : std::string();
+  const bool hadLog = fs::is_regular_file(wal);
+  const std::string logBefore = hadLog ? ReadBytes(wal) : std::string();
 
   auto opened = SqliteKeyValueStore::Open(path);
   EXPECT_FALSE(opened);
   EXPECT_EQ(opened.store, nullptr);
   EXPECT_NE(opened.error.find(path.string()), std::string::npos) << opened.error;
   EXPECT_NE(opened.error.find(GetParam().reason), std::string::npos) << opened.error;
+  EXPECT_EQ(opened.damaged, GetParam().damaged) << opened.error;
   if (isFile) {
     EXPECT_EQ(ReadBytes(path), before) << "the bad file was changed";
-    EXPECT_FALSE(fs::exists(path.string() + "-wal"));
+    if (hadLog) {
+      EXPECT_EQ(ReadBytes(wal), logBefore) << "its write-ahead log was changed";
+    } else if (fs::is_regular_file(wal)) {
+      EXPECT_EQ(fs::file_size(wal), 0u) << "reading a WAL file may leave an empty log, nothing more";
+    }
     EXPECT_FALSE(fs::exists(path.string() + "-journal"));
   }
 }
