@@ -11,6 +11,7 @@
 #include "engine/math/color.h"
 #include "engine/platform/screen.h"
 #include "engine/render/sprite.h"
+#include "engine/testing/approx.h"
 #include "engine/testing/test_host.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -22,11 +23,7 @@
 
 namespace buttons_test {
 
-inline bool Near(float a, float b, float eps = 1e-4f) { return std::fabs(a - b) <= eps; }
-inline bool Near(eng::Color a, eng::Color b, float eps = 1e-4f) {
-  return Near(a.r, b.r, eps) && Near(a.g, b.g, eps) && Near(a.b, b.b, eps) && Near(a.a, b.a, eps);
-}
-inline bool Near(eng::Vector2 a, eng::Vector2 b, float eps = 1e-3f) { return Near(a.x, b.x, eps) && Near(a.y, b.y, eps); }
+using eng::testing::Near;
 
 inline eng::TestHost::Options LinearEases() {
   eng::TestHost::Options o;

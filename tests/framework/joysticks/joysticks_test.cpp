@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/screen.h"
+#include "engine/testing/approx.h"
 #include "engine/testing/test_host.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/pointer_events.h"
@@ -22,6 +23,7 @@
 namespace {
 
 using eng::Vector2;
+using eng::testing::Near;
 using Kestrin::InputManager;
 using Kestrin::Core::Base;
 using Kestrin::UI::FixedJoystick;
@@ -211,10 +213,8 @@ TEST_F(JoysticksTest, FixedJoystickMapsADragToAxesClampedInLocalUnits) {
     // The ring stays at the touch point; the stick sits on the finger or on the ring towards it.
     const Vector2 ring = stick->joystickBase->GetAnchoredPosition();
     const Vector2 knob = stick->joystickStick->GetAnchoredPosition();
-    EXPECT_NEAR(ring.x, Local(kTouch).x, kTolerance);
-    EXPECT_NEAR(ring.y, Local(kTouch).y, kTolerance);
-    EXPECT_NEAR(knob.x, ring.x + d.horizontal * 50, kTolerance);
-    EXPECT_NEAR(knob.y, ring.y + d.vertical * 50, kTolerance);
+    EXPECT_TRUE(Near(ring, Local(kTouch), kTolerance));
+    EXPECT_TRUE(Near(knob, ring + Vector2{d.horizontal, d.vertical} * 50, kTolerance));
     EXPECT_EQ(stick->StartPositionPixels(), kTouch);
     EXPECT_EQ(stick->CurrentPositionPixels(), kTouch + d.offsetPixels);
     stick->OnPointerUp(At(kTouch + d.offsetPixels));
@@ -255,15 +255,12 @@ TEST_F(JoysticksTest, FollowJoystickMapsADragToAxesAndPullsTheRingInPixels) {
     host.Step();
     ExpectShared({true, true, d.horizontal, d.vertical});
     const Vector2 start = stick->StartPositionPixels();
-    EXPECT_NEAR(start.x, kTouch.x + ringOffset.x, 1e-2f);
-    EXPECT_NEAR(start.y, kTouch.y + ringOffset.y, 1e-2f);
+    EXPECT_TRUE(Near(start, kTouch + ringOffset, 1e-2f));
     // The graphics sit at the mapped pixel points, the canvas scale taken out.
     const Vector2 ring = stick->joystickBase->GetAnchoredPosition();
     const Vector2 knob = stick->joystickStick->GetAnchoredPosition();
-    EXPECT_NEAR(ring.x, Local(start).x, 1e-2f);
-    EXPECT_NEAR(ring.y, Local(start).y, 1e-2f);
-    EXPECT_NEAR(knob.x, Local(kTouch + d.offsetPixels).x, 1e-2f);
-    EXPECT_NEAR(knob.y, Local(kTouch + d.offsetPixels).y, 1e-2f);
+    EXPECT_TRUE(Near(ring, Local(start), 1e-2f));
+    EXPECT_TRUE(Near(knob, Local(kTouch + d.offsetPixels), 1e-2f));
     stick->OnPointerUp(At(kTouch + d.offsetPixels));
   }
 }
