@@ -11,6 +11,7 @@
 #include "engine/platform/screen.h"
 #include "engine/testing/approx.h"
 #include "engine/testing/test_host.h"
+#include "engine/testing/ui_scene.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_types.h"
 

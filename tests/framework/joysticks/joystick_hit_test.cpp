@@ -9,6 +9,7 @@
 #include "engine/platform/screen.h"
 #include "engine/testing/test_host.h"
 #include "engine/testing/ui_driver.h"
+#include "engine/testing/ui_scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
@@ -69,17 +70,9 @@ template <class T>
 class JoystickHitTest : public ::testing::Test {
  protected:
   JoystickHitTest() {
-    eng::Screen::SetSize(720, 1280);
-    eng::GameObject* canvasObject = eng::CreateUiObject("Canvas");
-    auto* canvas = canvasObject->AddComponent<eng::Canvas>();
-    canvas->scaleMode = eng::CanvasScaleMode::ConstantPixelSize;
-    canvas->scaleFactor = kPixelsPerUnit;
-    canvas->UpdateScaling();
-    eng::CreateGameObject("EventSystem")->AddComponent<eng::EventSystem>();
-
-    eng::GameObject* object = eng::CreateUiObject("Joystick", canvasObject->GetTransform());
-    object->SetActive(false);  // fields first, then the creation hook
-    eng::GetRectTransform(object)->SetSizeDelta({200, 200});
+    ui.ConstantPixelSize(kPixelsPerUnit).AddEventSystem();
+    // Inactive: fields first, then the creation hook.
+    eng::GameObject* object = ui.Rect("Joystick", {.size = {200, 200}}, nullptr, false);
     object->AddComponent<eng::Image>()->raycastTarget = true;  // the hit area
     widget = object->AddComponent<T>();
     if constexpr (std::is_same_v<T, FixedJoystick>) {
@@ -109,6 +102,7 @@ class JoystickHitTest : public ::testing::Test {
   }
 
   eng::TestHost host;
+  eng::testing::UiScene ui{720, 1280};
   T* widget = nullptr;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/platform/screen.h"
 #include "engine/testing/approx.h"
 #include "engine/testing/test_host.h"
+#include "engine/testing/ui_scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/rect_transform.h"
@@ -84,20 +85,14 @@ constexpr Shared kJunk{true, true, 0.25f, -0.5f};
 class JoysticksTest : public ::testing::Test {
  protected:
   JoysticksTest() {
-    eng::Screen::SetSize(720, 1280);
-    canvasObject = eng::CreateUiObject("Canvas");
-    auto* canvas = canvasObject->AddComponent<eng::Canvas>();
-    canvas->scaleMode = eng::CanvasScaleMode::ConstantPixelSize;
-    canvas->scaleFactor = kPixelsPerUnit;
-    canvas->UpdateScaling();
+    ui.ConstantPixelSize(kPixelsPerUnit);
     WriteShared(kNeutral);
   }
 
   /// A widget of type T filling a 400-unit square at the canvas centre, with a ring and a stick below it.
   template <class T>
   T* MakeWidget(bool withVisuals = true) {
-    eng::GameObject* object = eng::CreateUiObject("Widget", canvasObject->GetTransform());
-    eng::GetRectTransform(object)->SetSizeDelta({400, 400});
+    eng::GameObject* object = ui.Rect("Widget", {.size = {400, 400}});
     T* widget = object->AddComponent<T>();
     if constexpr (!std::is_same_v<T, Touchpad>) {
       if (withVisuals) {
@@ -109,7 +104,8 @@ class JoysticksTest : public ::testing::Test {
   }
 
   eng::TestHost host;
-  eng::GameObject* canvasObject = nullptr;
+  eng::testing::UiScene ui{720, 1280};
+  eng::GameObject* canvasObject = ui.CanvasObject();
 };
 
 // ---- the shared state and its writers ----
