@@ -33,6 +33,21 @@ struct RectLayout {
   Vector2 size{100, 100};
 };
 
+/// A rect object laid out by `layout` under `parent` (a root object when null). With `active` false the
+/// object starts switched off, so a test can set a component's fields before its creation hook.
+inline GameObject* CreateRect(const std::string& name, const RectLayout& layout, Transform* parent = nullptr,
+                              bool active = true) {
+  GameObject* object = CreateUiObject(name, parent);
+  if (!active) object->SetActive(false);
+  RectTransform* rect = GetRectTransform(object);
+  rect->SetAnchorMin(layout.anchorMin);
+  rect->SetAnchorMax(layout.anchorMax);
+  rect->SetPivot(layout.pivot);
+  rect->SetSizeDelta(layout.size);
+  rect->SetAnchoredPosition(layout.position);
+  return object;
+}
+
 class UiScene {
  public:
   /// Sets the screen size first (a canvas takes it when created), then makes the screen-space canvas
@@ -66,19 +81,10 @@ class UiScene {
   /// The object "EventSystem" with the scene's event system, which routes pointer input to the UI.
   EventSystem* AddEventSystem() { return CreateGameObject("EventSystem")->AddComponent<EventSystem>(); }
 
-  /// A rect object laid out by `layout` under `parent`, the main canvas when null. With `active` false
-  /// the object starts switched off, so a test can set a component's fields before its creation hook.
+  /// CreateRect under `parent`, the main canvas when null.
   GameObject* Rect(const std::string& name, const RectLayout& layout = {}, GameObject* parent = nullptr,
                    bool active = true) {
-    GameObject* object = CreateUiObject(name, (parent ? parent : CanvasObject())->GetTransform());
-    if (!active) object->SetActive(false);
-    RectTransform* rect = GetRectTransform(object);
-    rect->SetAnchorMin(layout.anchorMin);
-    rect->SetAnchorMax(layout.anchorMax);
-    rect->SetPivot(layout.pivot);
-    rect->SetSizeDelta(layout.size);
-    rect->SetAnchoredPosition(layout.position);
-    return object;
+    return CreateRect(name, layout, (parent ? parent : CanvasObject())->GetTransform(), active);
   }
 
   /// Rect with an Image, which draws it and takes hits.

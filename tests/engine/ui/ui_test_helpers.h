@@ -40,13 +40,8 @@ class UiFixture : public ::testing::Test {
   eng::RectTransform* MakeRect(const std::string& name, eng::Transform* parent, eng::Vector2 anchorMin,
                                eng::Vector2 anchorMax, eng::Vector2 pivot, eng::Vector2 anchoredPosition,
                                eng::Vector2 sizeDelta) {
-    auto* rect = eng::GetRectTransform(eng::CreateUiObject(name, parent));
-    rect->SetAnchorMin(anchorMin);
-    rect->SetAnchorMax(anchorMax);
-    rect->SetPivot(pivot);
-    rect->SetSizeDelta(sizeDelta);
-    rect->SetAnchoredPosition(anchoredPosition);
-    return rect;
+    return eng::GetRectTransform(
+        eng::testing::CreateRect(name, {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta}, parent));
   }
 
   eng::TestHost host;
