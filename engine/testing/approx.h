@@ -4,8 +4,11 @@
 // Each tolerance is absolute, per component. Header-only; it needs gtest, so only tests include it.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <string>
+#include <type_traits>
 
 #include "engine/math/math.h"
 #include "engine/math/text_format.h"
@@ -51,6 +54,12 @@ namespace detail_near {
 // NaN is never near anything, itself included.
 inline bool Close(float a, float b, float eps) { return std::fabs(a - b) <= eps; }
 
+inline std::array<float, 2> Components(Vector2 v) { return {v.x, v.y}; }
+inline std::array<float, 3> Components(Vector3 v) { return {v.x, v.y, v.z}; }
+inline std::array<float, 4> Components(Vector4 v) { return {v.x, v.y, v.z, v.w}; }
+inline std::array<float, 4> Components(Color c) { return {c.r, c.g, c.b, c.a}; }
+inline std::array<float, 4> Components(Rect r) { return {r.x, r.y, r.width, r.height}; }
+
 template <class T>
 ::testing::AssertionResult Verdict(bool ok, const T& actual, const T& expected, float eps) {
   if (ok) return ::testing::AssertionSuccess();
@@ -64,24 +73,15 @@ inline ::testing::AssertionResult Near(float actual, float expected, float eps =
   return detail_near::Verdict(detail_near::Close(actual, expected, eps), actual, expected, eps);
 }
 
-inline ::testing::AssertionResult Near(Vector2 actual, Vector2 expected, float eps = kNearEps) {
-  using detail_near::Close;
-  return detail_near::Verdict(Close(actual.x, expected.x, eps) && Close(actual.y, expected.y, eps), actual,
-                              expected, eps);
-}
-
-inline ::testing::AssertionResult Near(Vector3 actual, Vector3 expected, float eps = kNearEps) {
-  using detail_near::Close;
-  return detail_near::Verdict(
-      Close(actual.x, expected.x, eps) && Close(actual.y, expected.y, eps) && Close(actual.z, expected.z, eps),
-      actual, expected, eps);
-}
-
-inline ::testing::AssertionResult Near(Vector4 actual, Vector4 expected, float eps = kNearEps) {
-  using detail_near::Close;
-  return detail_near::Verdict(Close(actual.x, expected.x, eps) && Close(actual.y, expected.y, eps) &&
-                                  Close(actual.z, expected.z, eps) && Close(actual.w, expected.w, eps),
-                              actual, expected, eps);
+/// Vectors, colours and rects: every component within `eps`.
+template <class T>
+  requires requires(T v) { detail_near::Components(v); }
+::testing::AssertionResult Near(T actual, std::type_identity_t<T> expected, float eps = kNearEps) {
+  const auto a = detail_near::Components(actual);
+  const auto e = detail_near::Components(expected);
+  bool ok = true;
+  for (std::size_t i = 0; i < a.size(); ++i) ok = ok && detail_near::Close(a[i], e[i], eps);
+  return detail_near::Verdict(ok, actual, expected, eps);
 }
 
 /// Component by component; q and -q are the same rotation and count as near.
@@ -92,21 +92,6 @@ inline ::testing::AssertionResult Near(Quaternion actual, Quaternion expected, f
            Close(actual.z, s * expected.z, eps) && Close(actual.w, s * expected.w, eps);
   };
   return detail_near::Verdict(close(1) || close(-1), actual, expected, eps);
-}
-
-inline ::testing::AssertionResult Near(Color actual, Color expected, float eps = kNearEps) {
-  using detail_near::Close;
-  return detail_near::Verdict(Close(actual.r, expected.r, eps) && Close(actual.g, expected.g, eps) &&
-                                  Close(actual.b, expected.b, eps) && Close(actual.a, expected.a, eps),
-                              actual, expected, eps);
-}
-
-inline ::testing::AssertionResult Near(Rect actual, Rect expected, float eps = kNearEps) {
-  using detail_near::Close;
-  return detail_near::Verdict(Close(actual.x, expected.x, eps) && Close(actual.y, expected.y, eps) &&
-                                  Close(actual.width, expected.width, eps) &&
-                                  Close(actual.height, expected.height, eps),
-                              actual, expected, eps);
 }
 
 /// Same rotation (q and -q are equal) within `maxDegrees`, judged by where it turns the three axes, so

@@ -86,19 +86,16 @@ const LastStep kLastSteps[] = {
      false},
 };
 
-class SqliteStoreKilled : public ::testing::TestWithParam<LastStep> {};
-
-TEST_P(SqliteStoreKilled, ReopenFindsEveryChangeMadeBeforeSigkill) {
-  TempFolder folder;
-  const fs::path path = folder / "player.db";
-
+// Opens the store at `path` in a child process, runs `write` on it, and kills the child with SIGKILL right
+// after (no destructors, no close, no checkpoint). Returns once the child is dead.
+template <class Write>
+void WriteInAChildThenSigkill(const fs::path& path, Write write) {
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     auto opened = SqliteKeyValueStore::Open(path);
     if (!opened) _exit(3);
-    WriteEverything(*opened.store);
-    GetParam().apply(*opened.store);
+    write(*opened.store);
     raise(SIGKILL);
     _exit(4);  // not reached
   }
@@ -106,6 +103,17 @@ TEST_P(SqliteStoreKilled, ReopenFindsEveryChangeMadeBeforeSigkill) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
       << "the writer did not die by SIGKILL (exit code " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << ")";
+}
+
+class SqliteStoreKilled : public ::testing::TestWithParam<LastStep> {};
+
+TEST_P(SqliteStoreKilled, ReopenFindsEveryChangeMadeBeforeSigkill) {
+  TempFolder folder;
+  const fs::path path = folder / "player.db";
+  ASSERT_NO_FATAL_FAILURE(WriteInAChildThenSigkill(path, [&step = GetParam()](KeyValueStore& s) {
+    WriteEverything(s);
+    step.apply(s);
+  }));
 
   // The killed writer never checkpointed: its changes sit in the write-ahead log next to the file.
   ASSERT_TRUE(fs::exists(path.string() + "-wal"));
@@ -190,23 +198,12 @@ class SqliteStoreKilledInAGroup : public ::testing::TestWithParam<GroupKill> {};
 TEST_P(SqliteStoreKilledInAGroup, ReopenFindsAllOfTheGroupOrNoneOfIt) {
   TempFolder folder;
   const fs::path path = folder / "player.db";
-
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    auto opened = SqliteKeyValueStore::Open(path);
-    if (!opened) _exit(3);
-    opened.store->SetInt("coins", 500);
-    opened.store->SetInt("offer/17", 1);
-    opened.store->SetString("before", "kept");
-    GetParam().act(*opened.store);
-    raise(SIGKILL);
-    _exit(4);  // not reached
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-      << "the writer did not die by SIGKILL (exit code " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << ")";
+  ASSERT_NO_FATAL_FAILURE(WriteInAChildThenSigkill(path, [&kill = GetParam()](KeyValueStore& s) {
+    s.SetInt("coins", 500);
+    s.SetInt("offer/17", 1);
+    s.SetString("before", "kept");
+    kill.act(s);
+  }));
   if (GetParam().spills) {
     // Without uncommitted pages in the log this case would show nothing the first one does not.
     ASSERT_GT(fs::file_size(path.string() + "-wal"), 4u << 20);
