@@ -90,7 +90,7 @@ PlayerStore OpenPlayerStore(const std::filesystem::path& folder) {
     MovedAside moved = MoveAside(result.path);
     if (moved.error.empty()) {
       result.damagedCopy = moved.path;
-      Log::Error("Player data damaged, " + opened.error + "; moved it to " + Quoted(moved.path) +
+      Log::Error("Player data not loaded, " + opened.error + "; moved it to " + Quoted(moved.path) +
                  " and started a fresh save");
       opened = SqliteKeyValueStore::Open(result.path);
     } else if (!moved.path.empty()) {

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdint>
@@ -120,7 +121,8 @@ int QuickCheck(sqlite3* db, std::string& error) {
   if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
   if (rc == SQLITE_ROW) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    const std::string verdict = text ? text : "";
+    std::string verdict = text ? text : "";
+    std::replace(verdict.begin(), verdict.end(), '\n', ' ');  // one log line
     rc = SQLITE_OK;
     if (verdict != "ok") {
       constexpr std::size_t kLongest = 200;  // the verdict names pages and cells; the start says enough

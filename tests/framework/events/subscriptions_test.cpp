@@ -13,7 +13,7 @@ using Kestrin::Bind;
 using Kestrin::Event;
 using Kestrin::SubscriptionSet;
 
-struct Listener {
+struct SetOwner {
   std::string calls;
   SubscriptionSet listening;
   void OnPing() { calls += "ping "; }
@@ -28,10 +28,10 @@ class Subscriptions : public ::testing::Test {
 };
 
 TEST_F(Subscriptions, EnableAndDisableCyclesLeaveNothingBehind) {
-  Listener l;
+  SetOwner l;
   for (int cycle = 0; cycle < 3; ++cycle) {
     SCOPED_TRACE(cycle);
-    l.listening.Add(ping, Bind<&Listener::OnPing>(&l)).Add(tik, Bind<&Listener::OnTik>(&l));  // "enable"
+    l.listening.Add(ping, Bind<&SetOwner::OnPing>(&l)).Add(tik, Bind<&SetOwner::OnTik>(&l));  // "enable"
     EXPECT_EQ(l.listening.Count(), 2u);
     ping.Call();
     tik.Call(cycle);
@@ -47,11 +47,11 @@ TEST_F(Subscriptions, EnableAndDisableCyclesLeaveNothingBehind) {
 }
 
 TEST_F(Subscriptions, DestroyingTheSetUnsubscribes) {
-  Listener other;
-  ping += Bind<&Listener::OnPing>(&other);
+  SetOwner other;
+  ping += Bind<&SetOwner::OnPing>(&other);
   {
-    Listener l;
-    l.listening.Add(ping, Bind<&Listener::OnPing>(&l));
+    SetOwner l;
+    l.listening.Add(ping, Bind<&SetOwner::OnPing>(&l));
     EXPECT_EQ(ping.SubscriberCount(), 2u);
   }
   EXPECT_EQ(ping.SubscriberCount(), 1u);
@@ -60,9 +60,9 @@ TEST_F(Subscriptions, DestroyingTheSetUnsubscribes) {
 }
 
 TEST_F(Subscriptions, KeepsTheEventsOwnRulesForDuplicates) {
-  Listener l;
-  ping += Bind<&Listener::OnPing>(&l);  // subscribed by hand as well
-  l.listening.Add(ping, Bind<&Listener::OnPing>(&l));
+  SetOwner l;
+  ping += Bind<&SetOwner::OnPing>(&l);  // subscribed by hand as well
+  l.listening.Add(ping, Bind<&SetOwner::OnPing>(&l));
   EXPECT_EQ(logs.Count(eng::LogType::Exception, "Event duplicate subscription detected: Ping"), 1);
   ping.Call();
   EXPECT_EQ(l.calls, "ping ping ");
@@ -82,10 +82,10 @@ TEST_F(Subscriptions, AHandlerMayClearItsOwnSetDuringTheRaise) {
       listening.Clear();
     }
   };
-  Listener before;
+  SetOwner before;
   std::string calls;
   SelfClearing self{&calls, {}};
-  ping += Bind<&Listener::OnPing>(&before);
+  ping += Bind<&SetOwner::OnPing>(&before);
   self.listening.Add(ping, Bind<&SelfClearing::OnPing>(&self));
   ping.Call();
   ping.Call();
