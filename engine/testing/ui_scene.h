@@ -11,8 +11,8 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/core/screen.h"
 #include "engine/math/vector.h"
-#include "engine/platform/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "engine/core/time.h"
-#include "engine/testing/test_host.h"
 #include "framework/events/events.h"
 #include "framework/events/subscriptions.h"
 #include "framework/input/input_manager.h"
+#include "framework/testing/framework_host.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ class InputManagerTest : public ::testing::Test {
     }
   }
 
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
   PointerEvents events;
   Kestrin::SubscriptionSet listening;  // last, so it leaves before `events` goes
 };
@@ -117,13 +117,13 @@ TEST_F(InputManagerTest, EventsComeOnlyWhileAManagerRuns) {
 
 TEST(InputManagerStateTest, ANewRunStartsWithNoPointerAndZeroAxes) {
   {
-    eng::TestHost run;
+    Kestrin::FrameworkHost run;
     InputManager::SetIsPointerDown(true);
     InputManager::SetIsDraging(true);
     InputManager::SetHorizontal(1);
     InputManager::SetVertical(-1);
   }
-  eng::TestHost next;
+  Kestrin::FrameworkHost next;
   EXPECT_FALSE(InputManager::IsPointerDown());
   EXPECT_FALSE(InputManager::IsDraging());
   EXPECT_FLOAT_EQ(InputManager::GetHorizontal(), 0.0f);

@@ -7,9 +7,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/platform/screen.h"
+#include "engine/core/screen.h"
 #include "engine/testing/approx.h"
-#include "engine/testing/test_host.h"
 #include "engine/testing/ui_scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/pointer_events.h"
@@ -20,6 +19,8 @@
 #include "framework/joysticks/follow_joystick.h"
 #include "framework/joysticks/smart_input.h"
 #include "framework/joysticks/touchpad.h"
+#include "framework/testing/framework_host.h"
+#include "tests/framework/joysticks/joysticks_test_helpers.h"
 
 namespace {
 
@@ -31,10 +32,13 @@ using Kestrin::UI::FixedJoystick;
 using Kestrin::UI::FollowJoystick;
 using Kestrin::UI::SmartInput;
 using Kestrin::UI::Touchpad;
+using joysticks_test::kNeutral;
+using joysticks_test::kPixelsPerUnit;
+using joysticks_test::Reading;
+using joysticks_test::ReadShared;
+using joysticks_test::WriteShared;
 
 constexpr float kTolerance = 1e-4f;
-// Two pixels per canvas unit, so a mix-up of pixels and local units shows in every reading.
-constexpr float kPixelsPerUnit = 2;
 constexpr Vector2 kScreenCentre{360, 640};
 constexpr Vector2 kTouch{500, 700};
 
@@ -52,47 +56,18 @@ Vector2 Local(Vector2 screenPoint) {
   return {(screenPoint.x - kScreenCentre.x) / kPixelsPerUnit, (screenPoint.y - kScreenCentre.y) / kPixelsPerUnit};
 }
 
-struct Shared {
-  bool pointerDown;
-  bool draging;
-  float horizontal;
-  float vertical;
-};
+void ExpectShared(Reading want) { joysticks_test::ExpectShared(want, kTolerance); }
 
-Shared ReadShared() {
-  return {InputManager::IsPointerDown(), InputManager::IsDraging(), InputManager::GetHorizontal(),
-          InputManager::GetVertical()};
-}
-
-void WriteShared(Shared s) {
-  InputManager::SetIsPointerDown(s.pointerDown);
-  InputManager::SetIsDraging(s.draging);
-  InputManager::SetHorizontal(s.horizontal);
-  InputManager::SetVertical(s.vertical);
-}
-
-void ExpectShared(Shared want) {
-  const Shared got = ReadShared();
-  EXPECT_EQ(got.pointerDown, want.pointerDown);
-  EXPECT_EQ(got.draging, want.draging);
-  EXPECT_NEAR(got.horizontal, want.horizontal, kTolerance);
-  EXPECT_NEAR(got.vertical, want.vertical, kTolerance);
-}
-
-constexpr Shared kNeutral{false, false, 0, 0};
-constexpr Shared kJunk{true, true, 0.25f, -0.5f};
+constexpr Reading kJunk{true, true, 0.25f, -0.5f};
 
 class JoysticksTest : public ::testing::Test {
  protected:
-  JoysticksTest() {
-    ui.ConstantPixelSize(kPixelsPerUnit);
-    WriteShared(kNeutral);
-  }
+  JoysticksTest() { WriteShared(kNeutral); }
 
   /// A widget of type T filling a 400-unit square at the canvas centre, with a ring and a stick below it.
   template <class T>
   T* MakeWidget(bool withVisuals = true) {
-    eng::GameObject* object = ui.Rect("Widget", {.size = {400, 400}});
+    eng::GameObject* object = eng::testing::CreateRect("Widget", {.size = {400, 400}}, canvasObject->GetTransform());
     T* widget = object->AddComponent<T>();
     if constexpr (!std::is_same_v<T, Touchpad>) {
       if (withVisuals) {
@@ -103,9 +78,8 @@ class JoysticksTest : public ::testing::Test {
     return widget;
   }
 
-  eng::TestHost host;
-  eng::testing::UiScene ui{720, 1280};
-  eng::GameObject* canvasObject = ui.CanvasObject();
+  Kestrin::FrameworkHost host;
+  eng::GameObject* canvasObject = joysticks_test::MakeCanvas();
 };
 
 // ---- the shared state and its writers ----
