@@ -11,7 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/sdk/analytics_sink.h"
 #include "engine/platform/sdk/simulated_publisher_sdk.h"
-#include "engine/platform/temp_folder.h"
+#include "engine/testing/temp_folder.h"
 
 namespace {
 
