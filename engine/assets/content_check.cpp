@@ -9,6 +9,7 @@
 #include "engine/assets/project.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_file.h"
+#include "engine/platform/sdk/remote_config.h"
 
 namespace eng {
 
@@ -59,6 +60,16 @@ ContentCheckReport CheckContent(const fs::path& contentRoot) {
         throw ContentError(DisplayPath(contentRoot, rel), "", "not a scene file (scenes/ holds *.scene.json files)");
       CheckSceneFile(SceneFile::Read(contentRoot, rel),
                      BuildOptions{.assets = resources ? &*resources : nullptr, .project = rules, .activate = false});
+    } catch (const ContentError& e) {
+      report.errors.push_back(e);
+    }
+  }
+
+  // The remote values the SDK stand-in starts with, when there are any.
+  if (const fs::path remote = contentRoot / "remote_config.json"; fs::exists(remote, ec)) {
+    ++report.files;
+    try {
+      RemoteConfig().LoadFile(remote);
     } catch (const ContentError& e) {
       report.errors.push_back(e);
     }
