@@ -45,6 +45,11 @@ void CheckSceneFile(const SceneFile& file, const BuildOptions& options) {
   BuildScene(file, scratch, checkOptions);
 }
 
+void CheckSceneFiles(const std::filesystem::path& contentRoot, std::span<const std::string> paths,
+                     const BuildOptions& options) {
+  for (const auto& path : paths) CheckSceneFile(SceneFile::Read(contentRoot, path), options);
+}
+
 SceneManager::Builder MakeSceneBuilder(std::filesystem::path contentRoot) {
   return [root = std::move(contentRoot)](Scene& scene) {
     try {

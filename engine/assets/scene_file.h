@@ -1,6 +1,7 @@
 #pragma once
 // Scene files (*.scene.json under content/scenes/): {"objects": [ ...object entries (object_entry.h)... ]}.
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,8 +33,15 @@ std::vector<GameObject*> BuildScene(const SceneFile& file, Scene& scene, const B
 /// Builds the file in a scratch scene that is thrown away: every problem as a ContentError, no hooks run.
 void CheckSceneFile(const SceneFile& file, const BuildOptions& options = {.activate = false});
 
-/// A builder for SceneManager::SetBuilder: fills each scene from <contentRoot>/<its path>. A bad file is
-/// written to the log as an error and its scene stays empty.
+/// Reads and checks each of `paths` (scene files relative to `contentRoot`) as CheckSceneFile does, so that
+/// the game can refuse a broken scene at start-up, naming its file and field, instead of loading it empty
+/// later. Throws the first ContentError.
+void CheckSceneFiles(const std::filesystem::path& contentRoot, std::span<const std::string> paths,
+                     const BuildOptions& options = {.activate = false});
+
+/// A builder for SceneManager::SetBuilder: fills each scene from <contentRoot>/<its path>. A bad file (one
+/// changed since CheckSceneFiles passed it, or never checked) is written to the log as an error and its
+/// scene stays empty: a load in the middle of a run has no one to hand the error to.
 SceneManager::Builder MakeSceneBuilder(std::filesystem::path contentRoot);
 
 }  // namespace eng
