@@ -6,13 +6,14 @@
 
 namespace eng {
 
-SceneFile SceneFile::Read(const std::filesystem::path& contentRoot, std::string_view relative) {
+SceneFile SceneFile::Read(const std::filesystem::path& contentRoot, std::string_view relative,
+                          const AssetResolver* assets) {
   const std::string file = DisplayPath(contentRoot, relative);
   const auto full = ResolveContentPath(contentRoot, relative, file, "");
-  return FromJson(ReadJsonFile(full, file), file);
+  return FromJson(ReadJsonFile(full, file), file, assets);
 }
 
-SceneFile SceneFile::FromJson(const Json& json, std::string file) {
+SceneFile SceneFile::FromJson(const Json& json, std::string file, const AssetResolver* assets) {
   SceneFile out;
   ReadContext ctx(file);
   if (!json.is_object()) ctx.Expected("an object with \"objects\"", json);
@@ -21,13 +22,14 @@ SceneFile SceneFile::FromJson(const Json& json, std::string file) {
     auto scope = ctx.Field(key);
     ctx.Fail("unknown key of a scene file (it takes objects)");
   }
-  std::set<std::string> ids;
+  const AssetTemplates templates(assets);
+  EntryReader reader(file, templates);
   if (auto it = json.find("objects"); it != json.end()) {
     auto scope = ctx.Field("objects");
     if (!it->is_array()) ctx.Expected("an array of object entries", *it);
     for (std::size_t i = 0; i < it->size(); ++i) {
       auto at = ctx.Index(i);
-      out.objects_.push_back(ReadObjectEntry((*it)[i], ctx, ids));
+      out.objects_.push_back(reader.Read((*it)[i], ctx));
     }
   }
   out.file_ = std::move(file);
@@ -47,7 +49,7 @@ void CheckSceneFile(const SceneFile& file, const BuildOptions& options) {
 
 void CheckSceneFiles(const std::filesystem::path& contentRoot, std::span<const std::string> paths,
                      const BuildOptions& options) {
-  for (const auto& path : paths) CheckSceneFile(SceneFile::Read(contentRoot, path), options);
+  for (const auto& path : paths) CheckSceneFile(SceneFile::Read(contentRoot, path, options.assets), options);
 }
 
 SceneManager::Builder MakeSceneBuilder(std::filesystem::path contentRoot) {

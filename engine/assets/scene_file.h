@@ -1,5 +1,6 @@
 #pragma once
-// Scene files (*.scene.json under content/scenes/): {"objects": [ ...object entries (object_entry.h)... ]}.
+// Scene files (*.scene.json under content/scenes/): {"objects": [ ...object entries (object_entry.h)... ]},
+// template instances among them.
 #include <filesystem>
 #include <span>
 #include <string>
@@ -13,10 +14,12 @@ namespace eng {
 
 class SceneFile {
  public:
-  /// Reads <contentRoot>/<relative>, which must lie inside the content root.
-  static SceneFile Read(const std::filesystem::path& contentRoot, std::string_view relative);
+  /// Reads <contentRoot>/<relative>, which must lie inside the content root. Templates come from `assets`
+  /// (Resources::Current() when null).
+  static SceneFile Read(const std::filesystem::path& contentRoot, std::string_view relative,
+                        const AssetResolver* assets = nullptr);
   /// Reads a scene file's shape, types and ids; `file` names it in errors.
-  static SceneFile FromJson(const Json& json, std::string file);
+  static SceneFile FromJson(const Json& json, std::string file, const AssetResolver* assets = nullptr);
 
   const std::vector<ObjectEntry>& Objects() const { return objects_; }
   const std::string& File() const { return file_; }

@@ -67,10 +67,10 @@ TEST(HostileJson, MessagesShowOnlyAShortPrefixOfAValue) {
     outer.push_back(std::move(deep));
     deep = std::move(outer);
   }
-  const eng::Json cases[] = {deep, eng::Json(std::string(1 << 20, 'x')), eng::Json(std::vector<int>(100000, 7)),
-                             eng::Json{{std::string(1 << 16, 'k'), 1}}};
-  for (const auto& value : cases) {
-    const std::string text = eng::DescribeJson(value);
+  const eng::Json big[] = {eng::Json(std::string(1 << 20, 'x')), eng::Json(std::vector<int>(100000, 7)),
+                           eng::Json{{std::string(1 << 16, 'k'), 1}}};
+  for (const eng::Json* value : std::initializer_list<const eng::Json*>{&deep, &big[0], &big[1], &big[2]}) {  // copying `deep` would recurse
+    const std::string text = eng::DescribeJson(*value);
     EXPECT_LE(text.size(), 63u) << text;
     EXPECT_TRUE(text.ends_with("...")) << text;
   }
