@@ -22,6 +22,8 @@ constexpr std::array<std::string_view, 10> kObjectKeys = {"name",     "$id",   "
 // Keys an override may set on a child of an instance.
 constexpr std::array<std::string_view, 6> kOverridableKeys = {"active", "layer", "tag", "position", "rotation", "scale"};
 constexpr std::string_view kCanvasType = "Canvas";
+// Records nest only so deep; a longer path could only build a value deep enough to exhaust the stack.
+constexpr std::size_t kMaxFieldPath = 16;
 constexpr std::string_view kUiLayer = "UI";
 
 template <std::size_t N>
@@ -118,10 +120,17 @@ EntryReader::EntryReader(std::string file, const TemplateLookup& templates)
 
 ObjectEntry EntryReader::Read(const Json& json, ReadContext& ctx) { return ReadEntry(json, ctx, 1); }
 
+void EntryReader::CountObjects(std::size_t count, const ReadContext& ctx) {
+  objects_ += count;
+  if (objects_ > kMaxObjectsPerFile)
+    ctx.Fail("the file makes more than " + std::to_string(kMaxObjectsPerFile) + " objects, template instances included");
+}
+
 ObjectEntry EntryReader::ReadEntry(const Json& json, ReadContext& ctx, int depth) {
   if (depth > kMaxObjectDepth) ctx.Fail("objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
   if (!json.is_object()) ctx.Expected("an object entry with a \"name\"", json);
   if (json.contains("$template")) return ReadInstance(json, ctx, depth);
+  CountObjects(1, ctx);
   for (const auto& [key, value] : json.items()) {
     auto scope = ctx.Field(key);
     if (key == "overrides") ctx.Fail("overrides belong to a template instance (an entry with \"$template\")");
@@ -236,6 +245,7 @@ ObjectEntry EntryReader::ReadInstance(const Json& json, ReadContext& ctx, int de
     tpl = &templates_.Find(detail::ReadString(name, ctx), ctx);
     if (depth - 1 + Height(tpl->Root()) > kMaxObjectDepth)
       ctx.Fail("objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels with this template's");
+    CountObjects(tpl->ObjectCount(), ctx);
   }
   ObjectEntry e = tpl->Root();
   Renumber(e, scopeCount_);
@@ -299,6 +309,8 @@ void EntryReader::ApplyOverride(std::string_view key, const Json& value, ReadCon
     if (target == &root)
       ctx.Fail("set \"" + std::string(head) + "\" on the instance entry itself, not in its overrides");
     if (headEnd != std::string_view::npos) fieldPath = Split(last.substr(headEnd + 1), '.');
+    if (fieldPath.size() > kMaxFieldPath)
+      ctx.Fail("expected at most " + std::to_string(kMaxFieldPath) + " field names in an override path");
     for (auto part : fieldPath)
       if (part.empty()) ctx.Fail("expected a path of names separated by '/' and '.', got \"" + std::string(key) + "\"");
     const Json nested = NestedValue(fieldPath, value);
@@ -331,6 +343,8 @@ void EntryReader::ApplyOverride(std::string_view key, const Json& value, ReadCon
     ctx.Fail("expected a path ending in an object key (" + KeyList(kOverridableKeys) +
              ") or in Type.field, got \"" + std::string(key) + "\"");
   fieldPath = Split(last.substr(restAt + 1), '.');
+  if (fieldPath.size() > kMaxFieldPath)
+    ctx.Fail("expected at most " + std::to_string(kMaxFieldPath) + " field names in an override path");
   for (auto part : fieldPath)
     if (part.empty()) ctx.Fail("expected a path of names separated by '/' and '.', got \"" + std::string(key) + "\"");
 

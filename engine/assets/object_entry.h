@@ -49,6 +49,9 @@ struct ProjectSettings;
 
 /// Objects nest at most this deep, template instances included.
 inline constexpr int kMaxObjectDepth = 128;
+/// One file makes at most this many objects, template instances included: templates that instance each
+/// other ten times over would otherwise grow without bound.
+inline constexpr std::size_t kMaxObjectsPerFile = 100000;
 
 /// One object of a template or scene file, its shape and types checked, template instances expanded.
 struct ObjectEntry {
@@ -128,6 +131,8 @@ class EntryReader {
   ObjectEntry Read(const Json& json, ReadContext& ctx);
   /// Scopes used so far: the file's own and one per instance (nested ones included).
   int ScopeCount() const { return scopeCount_; }
+  /// Objects read so far, instances expanded.
+  std::size_t ObjectCount() const { return objects_; }
 
  private:
   ObjectEntry ReadEntry(const Json& json, ReadContext& ctx, int depth);
@@ -135,12 +140,14 @@ class EntryReader {
   void ReadObjectKeys(const Json& json, ReadContext& ctx, ObjectEntry& e, bool instance);
   ObjectEntry::ComponentEntry ReadComponent(const Json& json, ReadContext& ctx, bool first);
   void ApplyOverride(std::string_view key, const Json& value, ReadContext& ctx, ObjectEntry& root);
+  void CountObjects(std::size_t count, const ReadContext& ctx);
   ObjectEntry::Origin Here(const ReadContext& ctx) const { return {file_, ctx.Path(), 0}; }
 
   std::string file_;
   const TemplateLookup& templates_;
   std::set<std::string> ids_;
   int scopeCount_ = 1;
+  std::size_t objects_ = 0;
 };
 
 /// How "$ref" paths start in the file's own scope: below the one root of a template, or at a root's name in

@@ -2,6 +2,7 @@
 
 #include "engine/assets/content_path.h"
 #include "engine/assets/json_io.h"
+#include "engine/assets/resources.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -53,9 +54,22 @@ void CheckSceneFiles(const std::filesystem::path& contentRoot, std::span<const s
 }
 
 SceneManager::Builder MakeSceneBuilder(std::filesystem::path contentRoot) {
-  return [root = std::move(contentRoot)](Scene& scene) {
+  // Without a current index (a tool or a test that loads scenes alone), the templates and assets a scene
+  // names come from an index of the content root's resources, read once and kept out of Current().
+  auto own = std::make_shared<std::unique_ptr<Resources>>();
+  return [root = std::move(contentRoot), own](Scene& scene) {
     try {
-      BuildScene(SceneFile::Read(root, scene.GetPath()), scene);
+      const AssetResolver* assets = Resources::Current();
+      if (!assets) {
+        if (!*own) {
+          // A broken resource is reported where resources are loaded; here it is only missing.
+          std::vector<ContentError> ignored;
+          *own = std::make_unique<Resources>(root, ResourcesOptions{.errors = &ignored});
+          Resources::SetCurrent(nullptr);
+        }
+        assets = own->get();
+      }
+      BuildScene(SceneFile::Read(root, scene.GetPath(), assets), scene, BuildOptions{.assets = assets});
     } catch (const ContentError& e) {
       Log::Error(std::string("Scene \"") + scene.GetName() + "\" stays empty: " + e.what());
     }

@@ -42,7 +42,8 @@ void CheckSceneFile(const SceneFile& file, const BuildOptions& options = {.activ
 void CheckSceneFiles(const std::filesystem::path& contentRoot, std::span<const std::string> paths,
                      const BuildOptions& options = {.activate = false});
 
-/// A builder for SceneManager::SetBuilder: fills each scene from <contentRoot>/<its path>. A bad file (one
+/// A builder for SceneManager::SetBuilder: fills each scene from <contentRoot>/<its path>, with templates and
+/// assets from Resources::Current() (or, when there is none, from the content root's resources). A bad file (one
 /// changed since CheckSceneFiles passed it, or never checked) is written to the log as an error and its
 /// scene stays empty: a load in the middle of a run has no one to hand the error to.
 SceneManager::Builder MakeSceneBuilder(std::filesystem::path contentRoot);

@@ -23,6 +23,7 @@ void Template::Read(const Json& json, std::string file, const TemplateLookup& te
   root.rootOf = 0;
   root_ = std::move(root);
   scopeCount_ = reader.ScopeCount();
+  objectCount_ = reader.ObjectCount();
   file_ = std::move(file);
 }
 

@@ -27,6 +27,8 @@ class Template : public Asset {
   const std::string& File() const { return file_; }
   /// Reference scopes of Root(): the template's own and one per instance inside it.
   int ScopeCount() const { return scopeCount_; }
+  /// Objects in Root(), instances expanded.
+  std::size_t ObjectCount() const { return objectCount_; }
 
   /// Fills a template made empty. Resources indexes every template before it reads any, so that templates
   /// can instance each other whatever their order.
@@ -37,6 +39,7 @@ class Template : public Asset {
   ObjectEntry root_;
   std::string file_;
   int scopeCount_ = 1;
+  std::size_t objectCount_ = 0;
 };
 
 /// Builds the template in a scratch scene that is thrown away, so every field and reference problem shows

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tests/apps/game_runner.h"
@@ -91,6 +92,50 @@ TEST(GameContentCliTest, ContentThatCannotLoadStopsStartUpNamingFileAndField) {
   }
 }
 
+RunResult RunContentCheck(const std::string& args) {
+  RunResult r;
+  FILE* p = popen((std::string(CONTENT_CHECK_BINARY) + " " + args + " 2>&1").c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  while (auto n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
+  const int status = pclose(p);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::string Read(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(GameContentCliTest, ContentCheckRefusesAFileOutOfLayoutAndFormatRewritesIt) {
+  BrokenContent content;
+  const std::string scene = content.Root() + "/scenes/main.scene.json";
+  content.Write("scenes/main.scene.json", R"({"objects":[{"name":"Lobby"},{"name":"Level Root","position":{"x":0,"y":1,"z":2}}]})");
+  RunResult r = RunContentCheck(content.Root());
+  EXPECT_EQ(r.exitCode, 1) << r.out;
+  EXPECT_NE(r.out.find("content/scenes/main.scene.json: not in the canonical layout; rewrite it with: content-check "
+                       "--format " + scene),
+            std::string::npos)
+      << r.out;
+
+  r = RunContentCheck("--format " + scene + " " + content.Root() + "/project.json");
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_NE(r.out.find("1 of 2 files rewritten"), std::string::npos) << r.out;
+  EXPECT_EQ(Read(scene),
+            "{\n  \"objects\": [\n    {\"name\": \"Lobby\"},\n    {\"name\": \"Level Root\", \"position\": [0, 1, 2]}\n  ]\n}\n");
+  r = RunContentCheck(content.Root());
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+
+  // A file that is not JSON is named and left as it is.
+  content.Write("scenes/main.scene.json", "{\"objects\": [");
+  r = RunContentCheck("--format " + scene);
+  EXPECT_EQ(r.exitCode, 1) << r.out;
+  EXPECT_NE(r.out.find(scene + ": malformed JSON"), std::string::npos) << r.out;
+  EXPECT_EQ(Read(scene), "{\"objects\": [");
+  EXPECT_EQ(RunContentCheck("--format").exitCode, 2);
+}
+
 TEST(GameContentCliTest, ContentCheckListsHostileContentAndExitsOne) {
   struct Case {
     const char* what;
@@ -113,14 +158,7 @@ TEST(GameContentCliTest, ContentCheckListsHostileContentAndExitsOne) {
     SCOPED_TRACE(c.what);
     BrokenContent content;
     content.Write(c.file, c.text);
-    RunResult r;
-    const std::string cmd = std::string(CONTENT_CHECK_BINARY) + " " + content.Root() + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    char buf[4096];
-    while (auto n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const RunResult r = RunContentCheck(content.Root());
     EXPECT_EQ(r.exitCode, 1) << r.out.substr(0, 2000);
     EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out.substr(0, 2000);
     EXPECT_LT(r.out.size(), 2000u);

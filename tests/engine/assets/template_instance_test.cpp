@@ -233,6 +233,48 @@ TEST(TemplateFiles, TemplatesInstanceEachOtherInAnyOrderAndCyclesAreRefused) {
                  }));
 }
 
+std::string Chain(int depth, const std::string& inner) {
+  std::string s;
+  for (int i = 0; i < depth; ++i) s += R"({"name": "n", "children": [)";
+  s += inner;
+  for (int i = 0; i < depth; ++i) s += "]}";
+  return s;
+}
+
+TEST_F(TemplateInstanceTest, InstancesCannotNestTooDeepOrMultiplyWithoutBound) {
+  Add("Deep", Chain(100, R"({"name": "leaf"})").c_str());
+  // Ten copies of the level below, six levels: a million objects from six small files.
+  Add("L0", R"({"name": "x"})");
+  for (int level = 1; level <= 5; ++level) {
+    std::string children;
+    for (int i = 0; i < 10; ++i) children += std::string(i ? ", " : "") + R"({"$template": "L)" + std::to_string(level - 1) + "\"}";
+    const std::string text = R"({"name": "x", "children": [)" + children + "]}";
+    if (level < 5) {
+      Add("L" + std::to_string(level), text.c_str());
+    } else {
+      try {
+        Add("L5", text.c_str());
+        ADD_FAILURE() << "a template of 111111 objects was read";
+      } catch (const eng::ContentError& e) {
+        EXPECT_EQ(e.Field(), "children[9].$template");
+        EXPECT_EQ(e.Problem(), "the file makes more than 100000 objects, template instances included");
+      }
+    }
+  }
+  try {
+    Build(R"({"objects": [)" + Chain(30, R"({"$template": "Deep"})") + "]}");
+    FAIL() << "accepted";
+  } catch (const eng::ContentError& e) {
+    EXPECT_EQ(e.Problem(), "objects nest deeper than 128 levels with this template's");
+  }
+  try {
+    Build(R"({"objects": [{"$template": "UI/Button", "overrides": {"TplProbe.speed)" + std::string(40, '.') + R"(x": 1}}]})");
+    FAIL() << "accepted";
+  } catch (const eng::ContentError& e) {
+    EXPECT_EQ(e.Problem(), "expected at most 16 field names in an override path");
+  }
+}
+
 TEST(UiLayer, ObjectsUnderACanvasThatNameNoLayerAreOnTheUiLayer) {
   Kestrin::RegisterFrameworkTypes();  // the Canvas
   RegisterTestTypes();
