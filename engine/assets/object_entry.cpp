@@ -146,12 +146,18 @@ ObjectEntry EntryReader::ReadEntry(const Json& json, ReadContext& ctx, int depth
     e.name = detail::ReadString(*it, ctx);
   }
   ReadObjectKeys(json, ctx, e, false);
+  ReadLists(json, ctx, e, depth);
+  return e;
+}
+
+// Components and children, after any the entry already has (a template's, for an instance).
+void EntryReader::ReadLists(const Json& json, ReadContext& ctx, ObjectEntry& e, int depth) {
   if (auto it = json.find("components"); it != json.end()) {
     auto scope = ctx.Field("components");
     if (!it->is_array()) ctx.Expected("an array of component entries", *it);
     for (std::size_t i = 0; i < it->size(); ++i) {
       auto at = ctx.Index(i);
-      e.components.push_back(ReadComponent((*it)[i], ctx, i == 0));
+      e.components.push_back(ReadComponent((*it)[i], ctx, e.components.empty()));
     }
   }
   if (auto it = json.find("children"); it != json.end()) {
@@ -162,7 +168,6 @@ ObjectEntry EntryReader::ReadEntry(const Json& json, ReadContext& ctx, int depth
       e.children.push_back(ReadEntry((*it)[i], ctx, depth + 1));
     }
   }
-  return e;
 }
 
 void EntryReader::ReadObjectKeys(const Json& json, ReadContext& ctx, ObjectEntry& e, bool instance) {
@@ -263,22 +268,7 @@ ObjectEntry EntryReader::ReadInstance(const Json& json, ReadContext& ctx, int de
       ApplyOverride(key, value, ctx, e);
     }
   }
-  if (auto it = json.find("components"); it != json.end()) {
-    auto scope = ctx.Field("components");
-    if (!it->is_array()) ctx.Expected("an array of component entries", *it);
-    for (std::size_t i = 0; i < it->size(); ++i) {
-      auto at = ctx.Index(i);
-      e.components.push_back(ReadComponent((*it)[i], ctx, e.components.empty()));
-    }
-  }
-  if (auto it = json.find("children"); it != json.end()) {
-    auto scope = ctx.Field("children");
-    if (!it->is_array()) ctx.Expected("an array of object entries", *it);
-    for (std::size_t i = 0; i < it->size(); ++i) {
-      auto at = ctx.Index(i);
-      e.children.push_back(ReadEntry((*it)[i], ctx, depth + 1));
-    }
-  }
+  ReadLists(json, ctx, e, depth);
   return e;
 }
 

@@ -138,6 +138,7 @@ class EntryReader {
   ObjectEntry ReadEntry(const Json& json, ReadContext& ctx, int depth);
   ObjectEntry ReadInstance(const Json& json, ReadContext& ctx, int depth);
   void ReadObjectKeys(const Json& json, ReadContext& ctx, ObjectEntry& e, bool instance);
+  void ReadLists(const Json& json, ReadContext& ctx, ObjectEntry& e, int depth);
   ObjectEntry::ComponentEntry ReadComponent(const Json& json, ReadContext& ctx, bool first);
   void ApplyOverride(std::string_view key, const Json& value, ReadContext& ctx, ObjectEntry& root);
   void CountObjects(std::size_t count, const ReadContext& ctx);

@@ -110,6 +110,16 @@ class HostileContent : public ::testing::Test {
       out.push_back(e.File().substr(e.File().find('/') + 1) + ": " + e.Field() + ": " + e.Problem());
     return out;
   }
+  // The problems with `file` holding `text`, which is put back as it was afterwards.
+  std::vector<std::string> ProblemsWith(const std::string& file, const std::string& text) {
+    const std::string before = eng::testing::ReadBytes(dir / file);
+    std::filesystem::create_directories((dir / file).parent_path());
+    WriteBytes(dir / file, text);
+    auto problems = Problems();
+    if (before.empty()) std::filesystem::remove(dir / file);
+    else WriteBytes(dir / file, before);
+    return problems;
+  }
   TempFolder dir;
 };
 
@@ -139,15 +149,10 @@ TEST_F(HostileContent, EveryKindOfContentFileNamesItselfAndTheField) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    const std::string before = eng::testing::ReadBytes(dir / c.file);
-    std::filesystem::create_directories((dir / c.file).parent_path());
-    WriteBytes(dir / c.file, c.text);
-    const auto problems = Problems();
+    const auto problems = ProblemsWith(c.file, c.text);
     ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
     EXPECT_EQ(problems[0].substr(0, c.problem.size()), c.problem) << problems[0];
     EXPECT_LT(problems[0].size(), 400u);
-    if (before.empty()) std::filesystem::remove(dir / c.file);
-    else WriteBytes(dir / c.file, before);
   }
 }
 
@@ -183,14 +188,9 @@ TEST_F(HostileContent, ValuesTheEngineCannotTakeAreRefused) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    const std::string before = eng::testing::ReadBytes(dir / c.file);
-    std::filesystem::create_directories((dir / c.file).parent_path());
-    WriteBytes(dir / c.file, c.text);
-    const auto problems = Problems();
+    const auto problems = ProblemsWith(c.file, c.text);
     ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
     EXPECT_EQ(problems[0], c.problem);
-    if (before.empty()) std::filesystem::remove(dir / c.file);
-    else WriteBytes(dir / c.file, before);
   }
   EXPECT_TRUE(Problems().empty()) << ::testing::PrintToString(Problems());
 }
