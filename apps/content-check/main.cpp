@@ -1,5 +1,5 @@
-// Loads the content folder through the game's loaders and lists every problem, a file out of the canonical
-// layout among them; exit code 1 when there is one. With --format, rewrites the named files in that layout.
+// Loads the content folder through the game's loaders (remote_config.json too) and lists every problem, a
+// file out of the canonical layout among them; exit code 1 when there is one. With --format, rewrites the named files in that layout.
 //   content-check [content folder]      (default: content)
 //   content-check --format FILE...
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include "engine/assets/content_format.h"
 #include "engine/assets/json_io.h"
 #include "engine/assets/type_registry.h"
+#include "engine/platform/sdk/remote_config.h"
 #include "framework/core/framework_types.h"
 #include "tools/tools_types.h"
 
@@ -76,6 +77,15 @@ int main(int argc, char** argv) {
 
   const std::filesystem::path root = args.empty() ? "content" : args[0];
   eng::ContentCheckReport report = eng::CheckContent(root);
+  // The remote values the SDK stand-in starts with, when there are any.
+  if (const auto remote = root / "remote_config.json"; std::filesystem::exists(remote)) {
+    ++report.files;
+    try {
+      eng::RemoteConfig().LoadFile(remote);
+    } catch (const eng::ContentError& e) {
+      report.errors.push_back(e);
+    }
+  }
   for (auto& e : eng::CheckContentLayout(root)) report.errors.push_back(std::move(e));
   for (const auto& e : report.errors) std::printf("%s\n", e.what());
   if (!report.Ok()) {

@@ -9,7 +9,6 @@
 #include "engine/assets/project.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_file.h"
-#include "engine/platform/sdk/remote_config.h"
 
 namespace eng {
 
@@ -60,16 +59,6 @@ ContentCheckReport CheckContent(const fs::path& contentRoot) {
         throw ContentError(DisplayPath(contentRoot, rel), "", "not a scene file (scenes/ holds *.scene.json files)");
       CheckSceneFile(SceneFile::Read(contentRoot, rel, resources ? &*resources : nullptr),
                      BuildOptions{.assets = resources ? &*resources : nullptr, .project = rules, .activate = false});
-    } catch (const ContentError& e) {
-      report.errors.push_back(e);
-    }
-  }
-
-  // The remote values the SDK stand-in starts with, when there are any.
-  if (const fs::path remote = contentRoot / "remote_config.json"; fs::exists(remote, ec)) {
-    ++report.files;
-    try {
-      RemoteConfig().LoadFile(remote);
     } catch (const ContentError& e) {
       report.errors.push_back(e);
     }

@@ -1,6 +1,5 @@
 #pragma once
-// The whole content folder through the loaders: project.json, every scene file, the remote values, every
-// resource.
+// The whole content folder through the loaders: project.json, every scene file, every resource.
 #include <filesystem>
 #include <vector>
 
@@ -9,7 +8,7 @@
 namespace eng {
 
 struct ContentCheckReport {
-  /// Files looked at: project.json, the scene files, remote_config.json and everything under resources/.
+  /// Files looked at: project.json, the scene files and everything under resources/.
   std::size_t files = 0;
   std::vector<ContentError> errors;
   bool Ok() const { return errors.empty(); }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/render/named_enum.h"
+#include "engine/assets/named_enum.h"
 
 namespace eng {
 

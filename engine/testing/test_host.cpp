@@ -2,9 +2,12 @@
 
 #include <stdexcept>
 
+#include "engine/assets/type_registry.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/static_reset.h"
-#include "framework/core/auto_loader.h"
-#include "framework/core/framework_types.h"
+#include "engine/physics/physics.h"
+#include "engine/render/particle_system.h"
+#include "engine/ui/ui_types.h"
 
 namespace eng {
 
@@ -17,7 +20,11 @@ TestHost::TestHost() : TestHost(Options{}) {}
 
 TestHost::TestHost(Options options) {
   ResetStatics();
-  Kestrin::RegisterFrameworkTypes();
+  // Content names the render, UI, physics and audio types the engine defines.
+  RegisterRenderTypes();
+  RegisterUiTypes();
+  RegisterPhysicsTypes();
+  ENG_REGISTER_COMPONENT(AudioSource);
   Clock::SetCurrent(&clock_);
   log_ = std::make_unique<LogCapture>();
   store_ = std::make_shared<MemoryKeyValueStore>();
@@ -29,7 +36,6 @@ TestHost::TestHost(Options options) {
   config.backgroundLoadFrames = options.backgroundLoadFrames;
   config.store = store_;
   engine_ = std::make_unique<Engine>(config);
-  if (options.bootFramework) engine_->SetBootHook([](Engine&) { Kestrin::AutoLoader::LoadAutoLoadableObjects(); });
   if (options.start) engine_->Start();
 }
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
-#include "engine/platform/screen.h"
+#include "engine/core/screen.h"
 #include "engine/ui/rect_transform.h"
 
 namespace eng {

@@ -6,8 +6,13 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
+#include "engine/assets/content_format.h"
+#include "engine/assets/json_io.h"
+#include "framework/core/framework_types.h"
 #include "tests/apps/game_runner.h"
+#include "tools/tools_types.h"
 
 namespace {
 
@@ -68,6 +73,9 @@ TEST(GameContentCliTest, ContentThatCannotLoadStopsStartUpNamingFileAndField) {
       {"a number beyond a double", "project.json",
        R"({"buildScenes": ["scenes/start.scene.json"], "fixedDeltaTime": 1e400})",
        R"(project.json: field "fixedDeltaTime": a number too large for a double: 1e400)"},
+      {"a log type outside its enumeration", "resources/Settings/KestrinLogTypes.json",
+       R"({"$type": "KestrinLogTypeScriptable", "logTypes": [0, 7]})",
+       R"(resources/Settings/KestrinLogTypes.json: field "logTypes[1]": expected a number from 0 to 4, got 7)"},
       {"a value the engine cannot take", "project.json",
        R"({"buildScenes": ["scenes/start.scene.json"], "fixedDeltaTime": 1e-30})",
        R"(project.json: field "fixedDeltaTime": expected a number from 0.0001 to 1, got 1e-30)"},
@@ -106,6 +114,20 @@ RunResult RunContentCheck(const std::string& args) {
 std::string Read(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(GameContentCliTest, TheShippedContentIsInTheLayoutAndReformatsToItself) {
+  Kestrin::RegisterFrameworkTypes();
+  Tools::RegisterToolsTypes();
+  const fs::path content = fs::path(GAME_SOURCE_DIR) / "content";
+  std::vector<std::string> problems;
+  for (const auto& e : eng::CheckContentLayout(content)) problems.push_back(e.what());
+  EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+  // From one long line back to the same file.
+  const fs::path widgets = content / "scenes/widgets.scene.json";
+  const std::string text = eng::ReadTextFile(widgets, "widgets");
+  EXPECT_EQ(eng::FormatContent(eng::ParseJson(eng::JsonText(eng::ParseJson(text, "w")), "w"), eng::ContentFileKind::Scene),
+            text);
 }
 
 TEST(GameContentCliTest, ContentCheckRefusesAFileOutOfLayoutAndFormatRewritesIt) {

@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "engine/assets/json_io.h"
-#include "framework/core/framework_types.h"
+#include "engine/render/particle_system.h"
+#include "engine/ui/ui_types.h"
 #include "tests/engine/platform/temp_folder.h"
-#include "tools/tools_types.h"
 
 namespace {
 
@@ -15,7 +15,10 @@ namespace fs = std::filesystem;
 
 class ContentFormat : public ::testing::Test {
  protected:
-  void SetUp() override { Kestrin::RegisterFrameworkTypes(); }
+  void SetUp() override {
+    eng::RegisterUiTypes();  // Text
+    eng::RegisterRenderTypes();  // Material
+  }
   static std::string Format(const std::string& text, eng::ContentFileKind kind) {
     return eng::FormatContent(eng::ParseJson(text, "f.json"), kind);
   }
@@ -74,19 +77,6 @@ TEST_F(ContentFormat, ALineThatWouldPassOneHundredTwentyColumnsOpensUp) {
   for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
     longest = std::max(longest, end - start);
   EXPECT_LE(longest, 120u);
-}
-
-TEST_F(ContentFormat, TheShippedContentIsInTheLayoutAndReformatsToItself) {
-  Tools::RegisterToolsTypes();
-  const fs::path content = fs::path(GAME_SOURCE_DIR) / "content";
-  std::vector<std::string> problems;
-  for (const auto& e : eng::CheckContentLayout(content)) problems.push_back(e.what());
-  EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
-  // From one long line back to the same file.
-  const fs::path widgets = content / "scenes/widgets.scene.json";
-  const std::string text = eng::ReadTextFile(widgets, "widgets");
-  EXPECT_EQ(eng::FormatContent(eng::ParseJson(eng::JsonText(eng::ParseJson(text, "w")), "w"), eng::ContentFileKind::Scene),
-            text);
 }
 
 TEST_F(ContentFormat, TheLayoutCheckNamesTheFileAndTheCommandThatFixesIt) {

@@ -9,9 +9,10 @@
 #include "engine/assets/json_io.h"
 #include "engine/assets/project.h"
 #include "engine/assets/scene_file.h"
-#include "framework/core/framework_types.h"
+#include "engine/physics/physics.h"
+#include "engine/render/particle_system.h"
+#include "engine/ui/ui_types.h"
 #include "tests/engine/platform/temp_folder.h"
-#include "tools/tools_types.h"
 
 namespace {
 
@@ -96,8 +97,9 @@ TEST(HostileJson, ReadingDeepNestingThroughATypedFieldStopsAtTheParser) {
 class HostileContent : public ::testing::Test {
  protected:
   void SetUp() override {
-    Kestrin::RegisterFrameworkTypes();
-    Tools::RegisterToolsTypes();
+    eng::RegisterRenderTypes();
+    eng::RegisterUiTypes();
+    eng::RegisterPhysicsTypes();
     WriteBytes(dir / "project.json", R"({"buildScenes": ["scenes/a.scene.json"], "layers": {"0": "Default", "5": "UI"}})");
     std::filesystem::create_directories(dir / "scenes");
     std::filesystem::create_directories(dir / "resources");
@@ -181,8 +183,6 @@ TEST_F(HostileContent, ValuesTheEngineCannotTakeAreRefused) {
       {"scenes/a.scene.json",
        R"({"objects": [{"name": "B", "components": [{"$type": "SphereCollider", "radius": -0.5}]}]})",
        "scenes/a.scene.json: objects[0].components[0].radius: expected a number from 0 to 10000, got -0.5"},
-      {"resources/Settings/Log.json", R"({"$type": "KestrinLogTypeScriptable", "logTypes": [0, 7]})",
-       "resources/Settings/Log.json: logTypes[1]: expected a number from 0 to 4, got 7"},
       {"resources/Materials/M.json", R"({"$type": "Material", "shader": "Game/Nope"})",
        R"(resources/Materials/M.json: shader: expected one of "Game/Tile", got "Game/Nope")"},
   };

@@ -7,7 +7,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_file.h"
 #include "engine/core/engine.h"
-#include "framework/core/framework_types.h"
+#include "engine/ui/ui_types.h"
 #include "tests/engine/assets/test_types.h"
 #include "tests/engine/platform/temp_folder.h"
 
@@ -276,7 +276,7 @@ TEST_F(TemplateInstanceTest, InstancesCannotNestTooDeepOrMultiplyWithoutBound) {
 }
 
 TEST(UiLayer, ObjectsUnderACanvasThatNameNoLayerAreOnTheUiLayer) {
-  Kestrin::RegisterFrameworkTypes();  // the Canvas
+  eng::RegisterUiTypes();  // the Canvas
   RegisterTestTypes();
   eng::Engine engine;
   eng::Resources resources;

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/assets/json_io.h"
-#include "engine/platform/screen.h"
+#include "engine/core/screen.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sky_gradient.h"
