@@ -285,8 +285,14 @@ void EntryReader::ApplyOverride(std::string_view key, const Json& value, ReadCon
     below = "\"" + std::string(key.substr(0, static_cast<std::size_t>(objects[i].data() - key.data()) + objects[i].size())) + "\"";
   }
   const std::string_view last = objects.back();
-  if (last.find('[') != std::string_view::npos && last.find('[') > last.find('.'))
-    ctx.Fail("overrides name fields, not list elements; give the whole list");
+  auto checkFields = [&](const std::vector<std::string_view>& parts) {
+    if (parts.size() > kMaxFieldPath)
+      ctx.Fail("expected at most " + std::to_string(kMaxFieldPath) + " field names in an override path");
+    for (auto part : parts) {
+      if (part.find('[') != std::string_view::npos) ctx.Fail("overrides name fields, not list elements; give the whole list");
+      if (part.empty()) ctx.Fail("expected a path of names separated by '/' and '.', got \"" + std::string(key) + "\"");
+    }
+  };
   const auto headEnd = last.find_first_of(".[");
   const std::string_view head = last.substr(0, headEnd);
   std::vector<std::string_view> fieldPath;
@@ -299,10 +305,7 @@ void EntryReader::ApplyOverride(std::string_view key, const Json& value, ReadCon
     if (target == &root)
       ctx.Fail("set \"" + std::string(head) + "\" on the instance entry itself, not in its overrides");
     if (headEnd != std::string_view::npos) fieldPath = Split(last.substr(headEnd + 1), '.');
-    if (fieldPath.size() > kMaxFieldPath)
-      ctx.Fail("expected at most " + std::to_string(kMaxFieldPath) + " field names in an override path");
-    for (auto part : fieldPath)
-      if (part.empty()) ctx.Fail("expected a path of names separated by '/' and '.', got \"" + std::string(key) + "\"");
+    checkFields(fieldPath);
     const Json nested = NestedValue(fieldPath, value);
     if (head == "active") detail::ReadValue(nested, target->active, ctx);
     if (head == "position") detail::ReadValue(nested, target->position, ctx);
@@ -333,10 +336,7 @@ void EntryReader::ApplyOverride(std::string_view key, const Json& value, ReadCon
     ctx.Fail("expected a path ending in an object key (" + KeyList(kOverridableKeys) +
              ") or in Type.field, got \"" + std::string(key) + "\"");
   fieldPath = Split(last.substr(restAt + 1), '.');
-  if (fieldPath.size() > kMaxFieldPath)
-    ctx.Fail("expected at most " + std::to_string(kMaxFieldPath) + " field names in an override path");
-  for (auto part : fieldPath)
-    if (part.empty()) ctx.Fail("expected a path of names separated by '/' and '.', got \"" + std::string(key) + "\"");
+  checkFields(fieldPath);
 
   ObjectEntry::ComponentEntry* component = nullptr;
   std::size_t seen = 0;
