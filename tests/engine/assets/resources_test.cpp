@@ -200,7 +200,7 @@ TEST(ContentErrors, ProjectFileIsChecked) {
       {R"({"layers": {"3": "UI", "5": "UI"}})", "layers.5", R"(the layer name "UI" is given twice)"},
       {R"({"tags": ["Coin", "Coin"]})", "tags[1]", "given twice"},
       {R"({"tags": ["Player"]})", "tags[0]", "given twice (or is built in)"},
-      {R"({"fixedDeltaTime": 0})", "fixedDeltaTime", "expected a step above 0"},
+      {R"({"fixedDeltaTime": 0})", "fixedDeltaTime", "expected a number from 0.0001 to 1, got 0"},
       {R"({"fixedDelta": 0.1})", "fixedDelta", "unknown field"},
       {R"({"buildScenes": ["scenes/a.json"]})", "buildScenes[0]", "expected a *.scene.json file"},
   };
