@@ -34,7 +34,7 @@ std::string DeepChildren(int depth) {
 class BrokenContent {
  public:
   BrokenContent() { fs::copy(fs::path(GAME_SOURCE_DIR) / "content", Root(), fs::copy_options::recursive); }
-  std::string Root() const { return dir_.path + "/content"; }
+  std::string Root() const { return dir_.String() + "/content"; }
   void Write(const std::string& relative, const std::string& text) const {
     fs::remove_all(Root() + "/" + relative);
     fs::create_directories(fs::path(Root() + "/" + relative).parent_path());
@@ -46,12 +46,12 @@ class BrokenContent {
   }
 
  private:
-  game_tests::TempDir dir_{"game-content"};
+  eng::testing::TempFolder dir_{"game-content"};
 };
 
 RunResult RunOn(const BrokenContent& content, const std::string& flags = "") {
-  static const game_tests::TempDir data("game-content-data");
-  return game_tests::RunGame("--headless --frames 2 --content " + content.Root() + " --data-dir " + data.path + " " +
+  static const eng::testing::TempFolder data("game-content-data");
+  return game_tests::RunGame("--headless --frames 2 --content " + content.Root() + " --data-dir " + data.String() + " " +
                              flags);
 }
 

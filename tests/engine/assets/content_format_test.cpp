@@ -7,7 +7,7 @@
 #include "engine/assets/json_io.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/ui_types.h"
-#include "tests/engine/platform/temp_folder.h"
+#include "engine/testing/temp_folder.h"
 
 namespace {
 

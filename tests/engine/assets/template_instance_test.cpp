@@ -9,7 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/ui/ui_types.h"
 #include "tests/engine/assets/test_types.h"
-#include "tests/engine/platform/temp_folder.h"
+#include "engine/testing/temp_folder.h"
 
 namespace {
 
