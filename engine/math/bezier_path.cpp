@@ -40,7 +40,8 @@ BezierPath::BezierPath(std::vector<Vector3> points, int samplesPerSegment)
   const double step = 1.0 / samplesPerSegment_;
   for (int s = 0; s < SegmentCount(); ++s) {
     const Vector3* p = &points_[static_cast<std::size_t>(s) * 3];
-    for (int i = 0; i < samplesPerSegment_; ++i) lengths_.push_back(lengths_.back() + ArcLength(p, i * step, (i + 1) * step));
+    for (int i = 0; i < samplesPerSegment_; ++i)
+      lengths_.push_back(lengths_.back() + ArcLength(p, i * step, (i + 1) * step));
   }
 }
 

@@ -21,7 +21,8 @@ BezierPath QuarterCircle(float r) {
 // Two straight segments, 10 along +x and then 5 along +z; the controls of the first sit near its ends, so
 // the parameter runs fast in the middle and slow at the ends.
 BezierPath Elbow() {
-  return BezierPath({{0, 0, 0}, {0.1f, 0, 0}, {9.9f, 0, 0}, {10, 0, 0}, {10, 0, 5.0f / 3}, {10, 0, 10.0f / 3}, {10, 0, 5}});
+  return BezierPath(
+      {{0, 0, 0}, {0.1f, 0, 0}, {9.9f, 0, 0}, {10, 0, 0}, {10, 0, 5.0f / 3}, {10, 0, 10.0f / 3}, {10, 0, 5}});
 }
 
 TEST(BezierPath, StraightSegmentsMeasureTheirLengthAndPlacePointsByDistance) {
