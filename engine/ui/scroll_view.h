@@ -40,7 +40,8 @@ class ScrollView : public Component,
   /// Moves the content there at once (clamped to 0..1); a glide in progress goes on from there.
   void SetNormalizedPosition(float position);
 
-  /// The glide speed in viewport units per second, positive moving the content up.
+  /// The glide speed in viewport units per second, positive moving the content up; during a drag, the
+  /// drag's smoothed speed, which the glide starts from.
   float GetVelocity() const { return velocity_; }
   /// Ends the glide (and a drag's speed so far); the content stays where it is.
   void StopMovement() { velocity_ = 0; }
