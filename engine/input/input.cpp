@@ -39,6 +39,8 @@ struct State {
   std::array<ButtonFrame, static_cast<std::size_t>(Key::Count)> keysFrame{};
   std::vector<FingerRaw> fingers;
   std::vector<Touch> touches;
+  std::string textRaw;
+  std::string textFrame;
 };
 
 State& S() {
@@ -100,9 +102,16 @@ bool Input::GetKey(Key key) { return ValidKey(key) && S().keysFrame[static_cast<
 bool Input::GetKeyDown(Key key) { return ValidKey(key) && S().keysFrame[static_cast<std::size_t>(key)].down; }
 bool Input::GetKeyUp(Key key) { return ValidKey(key) && S().keysFrame[static_cast<std::size_t>(key)].up; }
 
+const std::string& Input::InputString() { return S().textFrame; }
+
 void Input::ReportMouseButton(bool pressed) { Report(S().mouseRaw, pressed); }
 void Input::ReportKey(Key key, bool pressed) {
   if (ValidKey(key)) Report(S().keysRaw[static_cast<std::size_t>(key)], pressed);
+}
+
+void Input::ReportText(std::string_view utf8) {
+  (void)kReset;
+  S().textRaw += utf8;
 }
 
 void Input::ReportTouchDown(int fingerId, Vector2 position) {
@@ -127,6 +136,8 @@ void Input::Update() {
   State& s = S();
   s.mouseFrame = Snapshot(s.mouseRaw);
   for (std::size_t i = 0; i < s.keysRaw.size(); ++i) s.keysFrame[i] = Snapshot(s.keysRaw[i]);
+  s.textFrame = std::move(s.textRaw);
+  s.textRaw.clear();
 
   s.touches.clear();
   std::vector<FingerRaw> kept;

@@ -2,6 +2,7 @@
 // The pointer, touch and key state of the current frame. A platform source reports raw changes as they
 // arrive; Update() (run at the platform-events point of the frame) turns them into this frame's snapshot,
 // so "went down this frame" holds for exactly one frame even when a press and release land together.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -51,6 +52,10 @@ class Input {
   static bool GetKeyDown(Key key);
   static bool GetKeyUp(Key key);
 
+  /// The text typed this frame, UTF-8, in the order it came; each '\b' is a backspace (held keys repeat)
+  /// and each '\n' an Enter. Empty on most frames.
+  static const std::string& InputString();
+
   // What platform sources call between frames.
   static void ReportMouseButton(bool pressed);
   static void ReportTouchDown(int fingerId, Vector2 position);
@@ -58,6 +63,8 @@ class Input {
   static void ReportTouchMove(int fingerId, Vector2 position);
   static void ReportTouchUp(int fingerId, Vector2 position);
   static void ReportKey(Key key, bool pressed);
+  /// Typed text (UTF-8, with '\b' and '\n' as InputString() has them), appended to this frame's.
+  static void ReportText(std::string_view utf8);
 
   /// Takes this frame's snapshot from what was reported since the last one.
   static void Update();

@@ -32,6 +32,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/freetype_text_metrics.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_draw_list.h"
@@ -752,6 +753,24 @@ struct GlRenderer::Impl {
     EndItem();
   }
 
+  // The focused text field's caret: a bar just after its text, above it.
+  void AppendCaret(const Text& text) {
+    TextCaret caret;
+    const RectTransform* rt = text.GetRectTransform();
+    if (!rt || !FindTextCaret(text, caret) || caret.color.a <= 0) return;
+    const Matrix4x4 toWorld = rt->LocalToWorldMatrix();
+    const Rect r = caret.rect;
+    const Vector3 bl = toWorld.MultiplyPoint3x4({r.xMin(), r.yMin(), 0});
+    const Vector3 tl = toWorld.MultiplyPoint3x4({r.xMin(), r.yMax(), 0});
+    const Vector3 tr = toWorld.MultiplyPoint3x4({r.xMax(), r.yMax(), 0});
+    const Vector3 br = toWorld.MultiplyPoint3x4({r.xMax(), r.yMin(), 0});
+    const float solid = GlyphAtlas::kSolidX + 1.0f;
+    UseTexture(0);
+    for (const Vector3& p : {bl, tl, tr, bl, tr, br}) PushFlat(p.x, p.y, solid, solid, caret.color, 0);
+    EndItem();
+    ++stats->uiQuads;
+  }
+
   void DrawUi() {
     const std::vector<UiDrawItem> items = CollectUiDrawList();
     if (items.empty()) return;
@@ -772,6 +791,7 @@ struct GlRenderer::Impl {
         AppendImage(*image, item);
       } else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
         AppendText(*text);
+        AppendCaret(*text);
       }
     }
     gl::Viewport(0, 0, width, height);

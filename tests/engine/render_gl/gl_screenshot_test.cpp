@@ -29,6 +29,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/freetype_text_metrics.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_types.h"
@@ -258,6 +259,25 @@ TEST_F(GlScreenshot, FillAmountAndGroupAlphaShapeTheImages) {
   EXPECT_TRUE(Near(PixelAt(shot, 60, 30), kClear)) << "past the fill";
   EXPECT_TRUE(Near(PixelAt(shot, 60, 120), Color::Lerp(kClear, Color::White(), 0.5f), 3));
   EXPECT_TRUE(Near(PixelAt(shot, 60, 220), kClear)) << "a group at alpha 0 hides its images";
+}
+
+TEST_F(GlScreenshot, TheFocusedFieldsCaretIsABarAfterItsText) {
+  MakeCamera();
+  eng::Canvas* canvas = MakeCanvas();
+  auto* object = MakeRect("Field", canvas, 20, 100, 140, 40);
+  auto* field = object->AddComponent<eng::InputField>();
+  field->textComponent = object->AddComponent<eng::Text>();
+  field->textComponent->fontSize = 20;  // lines 24 tall with the fixed metrics
+  field->caretColor = Color::Red();
+  field->caretWidth = 6;
+  field->ActivateInputField();
+
+  const RgbaImage shot = RenderFrame();
+  EXPECT_TRUE(Near(PixelAt(shot, 23, 110), Color::Red())) << "at the start of the empty text";
+  EXPECT_TRUE(Near(PixelAt(shot, 30, 110), kClear)) << "6 wide";
+  EXPECT_TRUE(Near(PixelAt(shot, 23, 130), kClear)) << "a line tall";
+  field->DeactivateInputField();
+  EXPECT_TRUE(Near(PixelAt(RenderFrame(), 23, 110), kClear)) << "only while focused";
 }
 
 TEST_F(GlScreenshot, SpriteImagesKeepTheTextureUpright) {
