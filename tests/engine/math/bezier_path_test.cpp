@@ -5,12 +5,12 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "math_test_helpers.h"
+#include "engine/testing/approx.h"
 
 namespace eng {
 namespace {
 
-using test::Near;
+using eng::testing::Near;
 
 // The usual cubic stand-in for a quarter circle of radius r around the origin, from +x to +y.
 BezierPath QuarterCircle(float r) {
@@ -74,7 +74,7 @@ TEST(BezierPath, EndOfPathRules) {
       {EndOfPathInstruction::Stop, 20, 15},      {EndOfPathInstruction::Stop, -4, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "rule " << static_cast<int>(c.rule) << " at " << c.distance);
+    SCOPED_TRACE(::testing::Message() << "rule " << static_cast<int>(c.rule) << " at " << c.distance);
     EXPECT_NEAR(path.DistanceUnder(c.distance, c.rule), c.expected, 1e-4f);
     EXPECT_TRUE(Near(path.PointAtDistance(c.distance, c.rule),
                      path.PointAtDistance(c.expected, EndOfPathInstruction::Stop), 1e-4f));
