@@ -28,7 +28,30 @@ void GlRenderer::Impl::Render(int w, int h) {
   DrawUi();
   gl::Disable(GL_SCISSOR_TEST);
   if (frame % 60 == 0) EvictUnused();
+  ThrottleFrames();
   for (int i = 0; i < 16 && gl::GetError() != GL_NO_ERROR; ++i) ++stats->glErrors;
+}
+
+void GlRenderer::Impl::ThrottleFrames() {
+  // A window's swap waits for the display; offscreen nothing does, and every frame's orphaned instance
+  // and UI buffers would stay queued in the driver, so memory grew by the frame.
+  framesInFlight.push_back(gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+  if (framesInFlight.size() <= detail::kFramesInFlight) return;
+  const GLsync oldest = framesInFlight.front();
+  framesInFlight.pop_front();
+  if (!oldest) return;
+  // Bounded, so a lost context cannot hang the game; the flush makes sure the fence is ever reached.
+  constexpr GLuint64 kWaitNanoseconds = 2'000'000'000;
+  const GLenum result = gl::ClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, kWaitNanoseconds);
+  if (result == GL_TIMEOUT_EXPIRED || result == GL_WAIT_FAILED)
+    Log::Warning("GlRenderer: a frame took over 2 s to draw; not waiting for it");
+  gl::DeleteSync(oldest);
+}
+
+void GlRenderer::Impl::DropFences() {
+  for (const GLsync fence : framesInFlight)
+    if (fence) gl::DeleteSync(fence);
+  framesInFlight.clear();
 }
 
 GlRenderer::GlRenderer(gl::ProcLoader loader, GlRendererOptions options)

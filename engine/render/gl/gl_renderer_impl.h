@@ -4,6 +4,7 @@
 // (gl_camera_pass.cpp), the UI pass (gl_ui_pass.cpp) and the frame (gl_renderer.cpp).
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -70,6 +71,9 @@ struct FlatBatch {
 // Frames an unused mesh or texture keeps its GL copy before it is freed.
 constexpr std::uint64_t kEvictAfterFrames = 240;
 
+// Frames the CPU may run ahead of the GPU before Render waits.
+constexpr std::size_t kFramesInFlight = 2;
+
 /// Points the five per-instance attributes (model matrix columns, colour) from `firstLocation` on at
 /// `baseOffset` bytes into the bound instance buffer.
 void SetIdentityAttribPointers(GLuint firstLocation, std::size_t baseOffset);
@@ -110,6 +114,9 @@ struct GlRenderer::Impl {
   std::vector<FlatBatch> batches;
   std::vector<Vector2> triangles;
 
+  // One fence per frame still being drawn, oldest first.
+  std::deque<GLsync> framesInFlight;
+
   void Init();
   ~Impl();
   static void FreeMesh(GpuMesh& m);
@@ -139,6 +146,9 @@ struct GlRenderer::Impl {
   void DrawUi();
 
   void Render(int w, int h);
+  // Fences the frame just issued and waits for the one kFramesInFlight before it.
+  void ThrottleFrames();
+  void DropFences();
 };
 
 }  // namespace eng

@@ -89,6 +89,7 @@ void GlRenderer::Impl::Init() {
 }
 
 GlRenderer::Impl::~Impl() {
+  DropFences();
   for (auto& [id, m] : meshes) FreeMesh(m);
   for (auto& [id, t] : textures) gl::DeleteTextures(1, &t.id);
   if (atlasTexture) gl::DeleteTextures(1, &atlasTexture);
