@@ -245,64 +245,6 @@ void TweenManager::RunPending(Node& n, int index) {
   }
 }
 
-void TweenManager::AdvanceRoot(Node& n, int index, double delta) {
-  Lock(n);
-  const double a = n.moved ? n.pos : -1.0;
-  const double b = (n.moved ? n.pos : 0.0) + std::max(0.0, delta);
-  n.moved = true;
-  const bool wasComplete = n.complete;
-  Step step{&n, true};
-  n.busy = true;
-  MoveNode(n, a, b, step);
-  n.busy = false;
-  if (n.killed) return;
-  if (TargetDead(n)) {
-    KillNode(n, index, false, true);
-    return;
-  }
-  if (n.pending != PendingOp::None) {
-    RunPending(n, index);
-    if (n.killed || !n.complete) return;
-  }
-  if (n.complete && !wasComplete) {
-    if (n.autoKill) {
-      KillNode(n, index, false, false);
-    } else if (n.playing) {
-      n.playing = false;
-      Invoke(n, &Node::onPause, nullptr);
-    }
-  }
-}
-
-void TweenManager::Update(UpdateType type, float scaledDelta, float unscaledDelta) {
-  if (depth_ > 0) {
-    Log::Error("TweenManager::Update: refused from inside a tween callback");
-    return;
-  }
-  Scope scope(*this);
-  updating_ = true;
-  // Tweens created by callbacks land past `count` and wait for the next update.
-  const std::size_t count = roots_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    const int index = roots_[i];
-    Node& n = At(index);
-    if (!n.inUse || n.killed || n.parent >= 0) continue;
-    if (TargetDead(n)) {
-      KillNode(n, index, false, true);
-      continue;
-    }
-    if (!n.playing || n.updateType != type) continue;
-    AdvanceRoot(n, index, n.unscaled ? unscaledDelta : scaledDelta);
-  }
-  // Deferred kills; OnKill callbacks may request more, which join this pass.
-  for (std::size_t i = 0; i < pendingKills_.size(); ++i) {
-    const PendingKill k = pendingKills_[i];
-    DeliverKill(k.index, k.silent);
-  }
-  pendingKills_.clear();
-  updating_ = false;
-}
-
 // ---- bulk control ----
 
 int TweenManager::KillAll(bool complete) {

@@ -1,15 +1,14 @@
 #pragma once
 // The tween manager's private types: the pooled node, the moves that walk it and the scope that holds
 // releases back. Only the manager's own .cpp files include this.
-#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/object.h"
 #include "engine/tween/tween_manager.h"
+#include "engine/tween/tween_math.h"
 
 namespace eng {
 
@@ -30,25 +29,22 @@ struct TweenManager::Child {
   Callback fn;
 };
 
-struct TweenManager::Node {
+// Aligned, with what every update reads in its first cache lines.
+struct alignas(64) TweenManager::Node {
   std::uint32_t generation = 1;
   bool inUse = false;
   bool killed = false;
   bool isSequence = false;
   bool dead = false;  // inside a sequence, target destroyed: skipped from then on
   int parent = -1;
-
   Ease ease = Ease::Linear;
   int loops = 1;
   LoopType loopType = LoopType::Restart;
-  double delay = 0;
-  double duration = 0;
   UpdateType updateType = UpdateType::Normal;
   bool unscaled = false;
   bool autoKill = true;
   bool relative = false;
   bool from = false;
-
   bool playing = false;
   bool started = false;    // start values read; kept across loops and restarts
   bool announced = false;  // OnStart sent; a jump can start a tween without announcing it
@@ -56,19 +52,30 @@ struct TweenManager::Node {
   bool moved = false;  // roots: updated or jumped since the last rewind
   bool locked = false;
   bool busy = false;  // roots: inside their own update, so control calls are queued
-  double pos = 0;
-  int completedLoops = 0;
   PendingOp pending = PendingOp::None;
-  double pendingTime = 0;
-  bool pendingPlay = false;
+  int completedLoops = 0;
+  int loopIndex = 0;
+  int loopsKnown = 0;
+  std::unique_ptr<detail::TweenValues> values;
+
+  double delay = 0;
+  double duration = 0;
+  double pos = 0;
+  // Elapsed times in [loopFrom, loopTo) fall in loop loopIndex, as LoopOf counts them for a node of
+  // loopsKnown loops: a step inside one loop needs no division to find it.
+  double loopFrom = detail::kInfinity;
+  double loopTo = -detail::kInfinity;
+  double loopBase = 0;  // loopIndex * duration
+  double inverseDuration = 0;
+  std::shared_ptr<const AnimationCurve> curve;
+  Ref<const Object> target;
+  Callback onUpdate;
 
   // Colder settings after the fields every update touches.
-  std::shared_ptr<const AnimationCurve> curve;
+  double pendingTime = 0;
+  bool pendingPlay = false;
   std::string id;
-  Ref<const Object> target;
-
-  Callback onStart, onPlay, onUpdate, onStepComplete, onComplete, onKill, onPause;
-  std::unique_ptr<detail::TweenValues> values;
+  Callback onStart, onPlay, onStepComplete, onComplete, onKill, onPause;
 
   std::vector<Child> children;
   double lastInsert = 0;
@@ -105,19 +112,11 @@ class TweenManager::Scope {
   TweenManager& m_;
 };
 
-namespace detail {
+inline bool TweenManager::TargetDead(const Node& n) const { return n.target.WasSet() && !n.target.IsAlive(); }
 
-inline constexpr double kInfinity = std::numeric_limits<double>::infinity();
-
-/// The loop that `elapsed` seconds (after the delay) fall in; a boundary belongs to the later loop.
-inline int LoopOf(double elapsed, double duration, int loops) {
-  const int last = loops < 0 ? std::numeric_limits<int>::max() : loops - 1;
-  if (duration <= 0.0) return loops < 0 ? 0 : last;
-  const double k = std::floor(elapsed / duration);
-  if (k <= 0.0) return 0;
-  return k >= static_cast<double>(last) ? last : static_cast<int>(k);
+inline double TweenManager::Total(const Node& n) const {
+  if (n.loops < 0) return detail::kInfinity;
+  return n.delay + n.duration * n.loops;
 }
-
-}  // namespace detail
 
 }  // namespace eng

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <exception>
 #include <string>
 
@@ -11,12 +13,16 @@ namespace eng {
 using detail::kInfinity;
 using detail::LoopOf;
 
-bool TweenManager::TargetDead(const Node& n) const { return n.target.WasSet() && !n.target.IsAlive(); }
+namespace {
 
-double TweenManager::Total(const Node& n) const {
-  if (n.loops < 0) return kInfinity;
-  return n.delay + n.duration * n.loops;
+// `pick ? yes : no` without a branch: which way a yoyo goes changes from tween to tween and loop to
+// loop, so a branch there is mispredicted about every other time.
+double Select(bool pick, double yes, double no) {
+  const std::uint64_t mask = std::uint64_t{0} - static_cast<std::uint64_t>(pick);
+  return std::bit_cast<double>((std::bit_cast<std::uint64_t>(yes) & mask) | (std::bit_cast<std::uint64_t>(no) & ~mask));
 }
+
+}  // namespace
 
 double TweenManager::MapLocal(const Node& n, int loop, double raw) const {
   const double d = n.duration;
@@ -28,11 +34,14 @@ double TweenManager::MapLocal(const Node& n, int loop, double raw) const {
 
 void TweenManager::ApplyValue(Node& n, int loop, double raw) {
   const double d = n.duration;
-  const double r = (n.loopType == LoopType::Yoyo && (loop & 1)) ? d - raw : raw;
+  const double r = Select(n.loopType == LoopType::Yoyo && (loop & 1), d - raw, raw);
   // A zero-length loop is at its end unless raw says "before the start" (negative).
-  float t = d > 0.0 ? static_cast<float>(r / d) : (raw >= 0.0 ? 1.0f : 0.0f);
-  if (t != 0.0f && t != 1.0f) t = n.curve ? n.curve->Evaluate(t) : Evaluate(n.ease, t);
-  else if (n.curve) t = n.curve->Evaluate(t);
+  ApplyProgress(n, loop, d > 0.0 ? static_cast<float>(r / d) : (raw >= 0.0 ? 1.0f : 0.0f));
+}
+
+void TweenManager::ApplyProgress(Node& n, int loop, float t) {
+  if (n.curve) t = n.curve->Evaluate(t);
+  else if (t != 0.0f && t != 1.0f) t = Evaluate(n.ease, t);
   n.values->Apply(t, n.loopType == LoopType::Incremental ? loop : 0);
 }
 
@@ -120,15 +129,15 @@ void TweenManager::MoveForward(Node& n, double a, double b, Step& step) {
     const bool mirrored = yoyo && (k & 1);
     const double before = mirrored ? d + 1.0 : -1.0;
     const double base = static_cast<double>(k) * d;
-    double la;
-    if (k == kA) {
-      la = ea < 0.0 ? before : MapLocal(n, k, ea - base);
-    } else if (yoyo) {
-      la = MapLocal(n, k, 0.0);  // the turnaround point already fired as the end of the last loop
-    } else {
-      la = before;
-      // Restart: everything goes back to its start state, latest first, before the new pass.
-      if (n.isSequence) {
+    // Where the pass starts only matters to a sequence's children; a tween just shows its end.
+    double la = before;
+    if (n.isSequence) {
+      if (k == kA) {
+        if (ea >= 0.0) la = MapLocal(n, k, ea - base);
+      } else if (yoyo) {
+        la = MapLocal(n, k, 0.0);  // the turnaround point already fired as the end of the last loop
+      } else {
+        // Restart: everything goes back to its start state, latest first, before the new pass.
         Step silent{step.root, false};
         Walk(n, MapLocal(n, k - 1, d), -1.0, silent);
       }
@@ -332,6 +341,136 @@ void TweenManager::Walk(Node& n, double la, double lb, Step& step) {
       }
     }
   }
+}
+
+// ---- the frame ----
+
+void TweenManager::AdvanceRoot(Node& n, int index, double delta) {
+  Lock(n);
+  const double a = n.moved ? n.pos : -1.0;
+  const double b = (n.moved ? n.pos : 0.0) + std::max(0.0, delta);
+  n.moved = true;
+  const bool wasComplete = n.complete;
+  Step step{&n, true};
+  n.busy = true;
+  MoveNode(n, a, b, step);
+  n.busy = false;
+  AfterStep(n, index, wasComplete);
+}
+
+void TweenManager::AfterStep(Node& n, int index, bool wasComplete) {
+  if (n.killed) return;
+  if (TargetDead(n)) {
+    KillNode(n, index, false, true);
+    return;
+  }
+  if (n.pending != PendingOp::None) {
+    RunPending(n, index);
+    if (n.killed || !n.complete) return;
+  }
+  if (n.complete && !wasComplete) {
+    if (n.autoKill) {
+      KillNode(n, index, false, false);
+    } else if (n.playing) {
+      n.playing = false;
+      Invoke(n, &Node::onPause, nullptr);
+    }
+  }
+}
+
+void TweenManager::KnowLoop(Node& n, int k) {
+  const detail::LoopWindow window = detail::LoopWindowOf(k, n.duration, n.loops);
+  n.loopIndex = k;
+  n.loopsKnown = n.loops;
+  n.loopBase = static_cast<double>(k) * n.duration;
+  n.loopFrom = window.from;
+  n.loopTo = window.to;
+  n.inverseDuration = 1.0 / n.duration;
+}
+
+bool TweenManager::CrossLoop(Node& n, int index, int from, double b, double eb) {
+  // As MoveForward passes one loop boundary with nothing to announce: the end of the loop shows, then
+  // the new position in the next one.
+  const int to = from + 1;
+  n.busy = true;
+  n.pos = b;
+  ApplyValue(n, from, n.duration);
+  if (!n.killed && !TargetDead(n)) {
+    n.completedLoops = to;
+    ApplyValue(n, to, eb - static_cast<double>(to) * n.duration);
+  }
+  n.busy = false;
+  KnowLoop(n, to);
+  AfterStep(n, index, false);
+  return true;
+}
+
+inline bool TweenManager::StepWithinLoop(Node& n, int index, double step) {
+  // AdvanceRoot and MoveForward for their commonest case, with the same arithmetic but without the
+  // loop walk and the callback checks: a started tween moving on inside its loop or into the next,
+  // with no OnUpdate or OnStepComplete to send. Announced implies started.
+  if (!n.moved || n.complete || n.isSequence || !n.announced || n.onUpdate) return false;
+  const double a = n.pos;
+  const double b = a + step;
+  if (!(b > a) || a < n.delay || b >= Total(n)) return false;
+  const double d = n.duration;
+  const double ea = a - n.delay;
+  const double eb = b - n.delay;
+  const bool inKnownLoop = n.loopsKnown == n.loops && n.loopFrom <= ea && ea < n.loopTo;
+  if (!(inKnownLoop && eb < n.loopTo)) {
+    const int from = inKnownLoop ? n.loopIndex : LoopOf(ea, d, n.loops);
+    const int to = LoopOf(eb, d, n.loops);
+    if (to != from) return to == from + 1 && !n.onStepComplete && CrossLoop(n, index, from, b, eb);
+    KnowLoop(n, to);
+  }
+  const int k = n.loopIndex;
+  const double raw = eb - n.loopBase;
+  const double r = Select(n.loopType == LoopType::Yoyo && (k & 1), d - raw, raw);
+  n.busy = true;
+  n.pos = b;
+  ApplyProgress(n, k, detail::QuotientToFloat(r, d, n.inverseDuration));
+  n.busy = false;
+  if (n.killed || n.pending != PendingOp::None || n.target.WasSet()) {
+    // The setter may have killed the tween, destroyed its target or queued a control call.
+    if (!n.killed && !TargetDead(n)) n.completedLoops = k;
+    AfterStep(n, index, false);
+    return true;
+  }
+  n.completedLoops = k;
+  return true;
+}
+
+void TweenManager::Update(UpdateType type, float scaledDelta, float unscaledDelta) {
+  if (depth_ > 0) {
+    Log::Error("TweenManager::Update: refused from inside a tween callback");
+    return;
+  }
+  Scope scope(*this);
+  updating_ = true;
+  // Time never runs backwards here.
+  const double scaledStep = std::max(0.0, static_cast<double>(scaledDelta));
+  const double unscaledStep = std::max(0.0, static_cast<double>(unscaledDelta));
+  // Tweens created by callbacks land past `count` and wait for the next update.
+  const std::size_t count = roots_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const int index = roots_[i];
+    Node& n = At(index);
+    if (!n.inUse || n.killed || n.parent >= 0) continue;
+    if (TargetDead(n)) {
+      KillNode(n, index, false, true);
+      continue;
+    }
+    if (!n.playing || n.updateType != type) continue;
+    const double step = n.unscaled ? unscaledStep : scaledStep;
+    if (!StepWithinLoop(n, index, step)) AdvanceRoot(n, index, step);
+  }
+  // Deferred kills; OnKill callbacks may request more, which join this pass.
+  for (std::size_t i = 0; i < pendingKills_.size(); ++i) {
+    const PendingKill k = pendingKills_[i];
+    DeliverKill(k.index, k.silent);
+  }
+  pendingKills_.clear();
+  updating_ = false;
 }
 
 }  // namespace eng
