@@ -148,7 +148,7 @@ class TweenManager {
 
   // Playback core.
   void AdvanceRoot(Node& n, int index, double delta);
-  bool StepWithinLoop(Node& n, int index, double step);
+  bool FastStep(Node& n, int index, double step);
   void KnowLoop(Node& n, int k);
   bool CrossLoop(Node& n, int index, int from, double b, double eb);
   void AfterStep(Node& n, int index, bool wasComplete);
@@ -162,6 +162,8 @@ class TweenManager {
   void MoveBackward(Node& n, double a, double b, Step& step);
   void Walk(Node& n, double la, double lb, Step& step);
   void MoveChild(Child& c, double a, double b, Step& step);
+  // One element placed exactly at p: its callback runs, or its child moves to p.
+  void PassAt(Child& c, double cur, double p, Step& step);
   void StartUp(Node& n, Step& step);
   bool Aborted(const Step& step) const;
   void Invoke(Node& n, Callback Node::*slot, Step* step);

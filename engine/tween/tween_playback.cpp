@@ -255,6 +255,15 @@ void TweenManager::MoveChild(Child& c, double a, double b, Step& step) {
   MoveNode(ch, ca, cb, step);
 }
 
+void TweenManager::PassAt(Child& c, double cur, double p, Step& step) {
+  if (c.node >= 0) {
+    MoveChild(c, cur, p, step);
+  } else if (step.fire) {
+    Run(c.fn);
+    if (step.root->pending != PendingOp::None) step.fire = false;
+  }
+}
+
 void TweenManager::Walk(Node& n, double la, double lb, Step& step) {
   // Children are sorted by (start, order) and frozen while the sequence plays.
   std::vector<Child>& cs = n.children;
@@ -283,14 +292,7 @@ void TweenManager::Walk(Node& n, double la, double lb, Step& step) {
       std::size_t i = 0;
       while (i < count && cs[i].start < p) ++i;
       for (; i < count && cs[i].start == p; ++i) {
-        if (cs[i].node < 0) {
-          if (step.fire) {
-            Run(cs[i].fn);
-            if (step.root->pending != PendingOp::None) step.fire = false;
-          }
-        } else {
-          MoveChild(cs[i], cur, p, step);
-        }
+        PassAt(cs[i], cur, p, step);
         if (Aborted(step)) return;
       }
       cur = p;
@@ -322,14 +324,7 @@ void TweenManager::Walk(Node& n, double la, double lb, Step& step) {
       std::size_t end = count;
       while (end > 0 && cs[end - 1].start > p) --end;
       for (std::size_t i = end; i-- > 0 && cs[i].start == p;) {
-        if (cs[i].node < 0) {
-          if (step.fire) {
-            Run(cs[i].fn);
-            if (step.root->pending != PendingOp::None) step.fire = false;
-          }
-        } else {
-          MoveChild(cs[i], cur, p, step);
-        }
+        PassAt(cs[i], cur, p, step);
         if (Aborted(step)) return;
       }
       cur = p;
@@ -405,7 +400,7 @@ bool TweenManager::CrossLoop(Node& n, int index, int from, double b, double eb) 
   return true;
 }
 
-inline bool TweenManager::StepWithinLoop(Node& n, int index, double step) {
+inline bool TweenManager::FastStep(Node& n, int index, double step) {
   // AdvanceRoot and MoveForward for their commonest case, with the same arithmetic but without the
   // loop walk and the callback checks: a started tween moving on inside its loop or into the next,
   // with no OnUpdate or OnStepComplete to send. Announced implies started.
@@ -462,7 +457,7 @@ void TweenManager::Update(UpdateType type, float scaledDelta, float unscaledDelt
     }
     if (!n.playing || n.updateType != type) continue;
     const double step = n.unscaled ? unscaledStep : scaledStep;
-    if (!StepWithinLoop(n, index, step)) AdvanceRoot(n, index, step);
+    if (!FastStep(n, index, step)) AdvanceRoot(n, index, step);
   }
   // Deferred kills; OnKill callbacks may request more, which join this pass.
   for (std::size_t i = 0; i < pendingKills_.size(); ++i) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -318,14 +319,24 @@ TEST_F(GlScreenshot, AttachedToTheEngineItDrawsEveryFrameAndSavesTheRequestedOne
   host_.Step(1);
 }
 
-// Peak resident memory of this process (VmHWM), in KiB.
-long PeakResidentKiB() {
+#if defined(__SANITIZE_ADDRESS__)
+}  // namespace
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+namespace {
+
+// Under AddressSanitizer freed memory waits in its quarantine and resident memory grows by that alone;
+// what the heap holds live shows a pile-up as well.
+long MemoryKiB() { return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024); }
+#else
+// The peak resident memory of this process (VmHWM), in KiB.
+long MemoryKiB() {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line))
     if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
   return -1;
 }
+#endif
 
 // Memory grew with the drawn area, so this one draws at a phone's half size.
 class GlLongRun : public GlScreenshot {
@@ -362,14 +373,14 @@ TEST_F(GlLongRun, OffscreenFramesKeepPeakMemoryFlat) {
   renderer_->AttachTo(host_.GetEngine(), *window_);
 
   host_.Step(200);
-  const long atFrame200 = PeakResidentKiB();
-  ASSERT_GT(atFrame200, 0) << "no VmHWM in /proc/self/status";
+  const long atFrame200 = MemoryKiB();
+  ASSERT_GT(atFrame200, 0) << "no memory figure (VmHWM in /proc/self/status)";
   host_.Step(1800);
-  const long atFrame2000 = PeakResidentKiB();
+  const long atFrame2000 = MemoryKiB();
   EXPECT_EQ(renderer_->LastFrameStats().glErrors, 0);
   EXPECT_EQ(renderer_->LastFrameStats().meshInstances, 20);
   EXPECT_LE(atFrame2000, atFrame200 + atFrame200 / 5)
-      << "peak resident memory " << atFrame200 << " KiB at frame 200, " << atFrame2000 << " KiB at frame 2000";
+      << "memory " << atFrame200 << " KiB at frame 200, " << atFrame2000 << " KiB at frame 2000";
 }
 
 // The app picks window or headless from this, so it must say no wherever a window could not be shown.
