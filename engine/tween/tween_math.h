@@ -38,18 +38,16 @@ inline LoopWindow LoopWindowOf(int k, double duration, int loops) {
 
 /// static_cast<float>(r / d), bit for bit, from `inverse` == 1.0 / d with a multiplication in place of
 /// the slow division. The product is within a few double ulps of the rounded quotient, so both round
-/// to the same float unless the product lies right next to the midpoint between two floats, or is too
-/// small for a normal float; then the division decides.
+/// to the same float unless the product lies right next to the midpoint between two floats, or is not
+/// a comfortably normal positive float; then the division decides.
 inline float QuotientToFloat(double r, double d, double inverse) {
   const double q = r * inverse;
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(q);
   constexpr std::uint64_t kDropped = (std::uint64_t{1} << 29) - 1;  // mantissa bits a float drops
   constexpr std::uint64_t kMidpoint = std::uint64_t{1} << 28;
   constexpr std::uint64_t kGuard = 16;
-  constexpr std::uint64_t kSmallestExponent = 1023 - 125;  // normal floats with room to spare
-  const std::uint64_t exponent = (bits >> 52) & 0x7ff;
-  if ((bits & kDropped) - (kMidpoint - kGuard) <= 2 * kGuard || exponent < kSmallestExponent)
-    return static_cast<float>(r / d);
+  constexpr double kSmallest = 0x1p-100;  // normal floats with room to spare; negatives divide too
+  if (!(q >= kSmallest) || (bits & kDropped) - (kMidpoint - kGuard) <= 2 * kGuard) return static_cast<float>(r / d);
   return static_cast<float>(q);
 }
 

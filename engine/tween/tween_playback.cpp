@@ -39,7 +39,7 @@ void TweenManager::ApplyValue(Node& n, int loop, double raw) {
   ApplyProgress(n, loop, d > 0.0 ? static_cast<float>(r / d) : (raw >= 0.0 ? 1.0f : 0.0f));
 }
 
-void TweenManager::ApplyProgress(Node& n, int loop, float t) {
+inline void TweenManager::ApplyProgress(Node& n, int loop, float t) {
   if (n.curve) t = n.curve->Evaluate(t);
   else if (t != 0.0f && t != 1.0f) t = Evaluate(n.ease, t);
   n.values->Apply(t, n.loopType == LoopType::Incremental ? loop : 0);
