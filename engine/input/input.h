@@ -26,6 +26,9 @@ struct Touch {
   int fingerId = 0;
   /// Screen pixels, origin bottom-left.
   Vector2 position{};
+  /// Where this finger went down. A quick flick can land and move within one frame: then a Began touch
+  /// is already away from here.
+  Vector2 pressPosition{};
   /// Movement since the previous frame's snapshot.
   Vector2 delta{};
   TouchPhase phase = TouchPhase::Began;
@@ -42,6 +45,9 @@ class Input {
   static bool GetMouseButton();
   static bool GetMouseButtonDown();
   static bool GetMouseButtonUp();
+  /// Where the primary button last went down, as of this frame's snapshot. A press and a move within
+  /// one frame leave MousePosition at the end of the move and this at the press.
+  static Vector2 MousePressPosition();
 
   /// Touches of this frame in the order their fingers went down; an ended touch is listed for one frame.
   static int TouchCount();

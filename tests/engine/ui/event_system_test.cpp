@@ -208,6 +208,47 @@ TEST_F(EventSystemTest, PressAndReleaseWithinOneFrameIsAClick) {
   EXPECT_EQ(counter->clicks, 1);
 }
 
+TEST_F(EventSystemTest, WithinOneFrameThePressLandsWhereItWentDownAndTheMoveFollowsAsADrag) {
+  struct Case {
+    const char* what;
+    bool touch;
+    bool release;
+    Names log;
+  };
+  const Case cases[] = {
+      {"mouse, pressed and moved", false, false, {"Panel:down", "Panel:begin", "Panel:drag"}},
+      {"finger, landed and moved", true, false, {"Panel:down", "Panel:begin", "Panel:drag"}},
+      // The release alone counts on its frame: a tap that missed, with the up for what it pressed.
+      {"mouse, pressed and let go off it", false, true, {"Panel:down", "Panel:up"}},
+  };
+  auto* rec = Record(panel);
+  const Vector2 to{kNothing.x + 300, kNothing.y};  // the press point, kPanelOnly, is where Panel alone is hit
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    log.clear();
+    rec->notices.clear();
+    auto& input = driver.Source();
+    c.touch ? input.TouchDown(3, kPanelOnly) : input.PressMouse(kPanelOnly);
+    if (c.release) {
+      input.ReleaseMouse(to);
+    } else {
+      c.touch ? input.TouchMove(3, to) : input.MoveMouse(to);
+    }
+    host.Step();
+    EXPECT_EQ(log, c.log);
+    ASSERT_FALSE(rec->notices.empty());
+    EXPECT_TRUE(Near(rec->notices.front().position, kPanelOnly));
+    EXPECT_TRUE(Near(rec->notices.back().pressPosition, kPanelOnly));
+    EXPECT_TRUE(Near(rec->notices.back().position, to));
+    if (!c.release) {
+      EXPECT_TRUE(Near(rec->notices.back().delta, to - kPanelOnly)) << "the whole move since the press";
+      c.touch ? input.TouchUp(3, to) : input.ReleaseMouse(to);
+      host.Step();
+      EXPECT_EQ(log.back(), "Panel:end");
+    }
+  }
+}
+
 TEST_F(EventSystemTest, NoticeDataNamesPointerAndObjects) {
   auto* rec = Record(panel);
   driver.ClickAt(kPanelOnly);
