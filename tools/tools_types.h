@@ -3,7 +3,8 @@
 
 namespace Tools {
 
-/// Call once after Kestrin::RegisterFrameworkTypes and before content is read; calling again does nothing.
+/// Registers the tools' types and the game's and framework's below them. Call before content is read;
+/// calling again does nothing.
 void RegisterToolsTypes();
 
 }  // namespace Tools
