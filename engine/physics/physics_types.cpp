@@ -1,5 +1,6 @@
 #include "engine/assets/type_registry.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/joint.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 
@@ -11,6 +12,7 @@ void RegisterPhysicsTypes() {
   ENG_REGISTER_COMPONENT(SphereCollider);
   ENG_REGISTER_COMPONENT(CapsuleCollider);
   ENG_REGISTER_COMPONENT(MeshCollider);
+  ENG_REGISTER_COMPONENT(Joint);
 }
 
 }  // namespace eng
