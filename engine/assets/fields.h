@@ -12,11 +12,16 @@
 // integers, enums (as their integer), float, double, std::string, the math types, records with fields,
 // std::vector and std::array of any of these, eng::Ref<T> to objects and components of the same template or
 // scene file, and `T*` / `const T*` to assets (written as their resource path).
+//
+// A field the engine cannot take every value of says so after its declaration, and content outside is refused
+// with the file and the field: f("fieldOfView", &Camera::fov).Range(1, 179), f("shader", &Material::shader).OneOf(names).
+// The math types (vectors, quaternions, colours) read as arrays too: [0, 1, -10] for {"x": 0, "y": 1, "z": -10}.
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -57,6 +62,10 @@ struct ReadOptions {
   /// False for content, so a misspelt field is an error; true for stored values, so a field dropped since
   /// the value was written is skipped.
   bool allowUnknownFields = false;
+  /// False for content; true for stored values, where a null float (how JSON holds a NaN or an infinity that
+  /// an older build wrote) keeps the field's value instead of failing the whole record. ReadContext::NullFloats
+  /// lists where.
+  bool nullFloatsKeepValue = false;
 };
 
 /// State of one read: the file for messages, the field path so far, and the resolvers for references.
@@ -78,7 +87,8 @@ class ReadContext {
   /// Extends the path while it lives.
   class Scope {
    public:
-    Scope(ReadContext& ctx, std::string_view part);
+    /// `cutLong`: a part longer than 80 characters (a key from a hostile file) is cut short.
+    Scope(ReadContext& ctx, std::string_view part, bool cutLong = false);
     ~Scope() { ctx_.path_.resize(length_); }
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
@@ -87,7 +97,7 @@ class ReadContext {
     ReadContext& ctx_;
     std::size_t length_;
   };
-  [[nodiscard]] Scope Field(std::string_view name) { return Scope(*this, name); }
+  [[nodiscard]] Scope Field(std::string_view name) { return Scope(*this, name, true); }
   [[nodiscard]] Scope Index(std::size_t index);
   /// A part already in path form ("children[0].components[1]").
   [[nodiscard]] Scope Raw(std::string_view part) { return Scope(*this, part); }
@@ -97,10 +107,15 @@ class ReadContext {
   /// Throws "expected <what>, got <value>".
   [[noreturn]] void Expected(std::string_view what, const Json& got) const;
 
+  /// Paths of the null floats that kept their values (ReadOptions::nullFloatsKeepValue).
+  const std::vector<std::string>& NullFloats() const { return nullFloats_; }
+  void NoteNullFloat() { nullFloats_.push_back(path_); }
+
  private:
   std::string file_;
   ReadOptions options_;
   std::string path_;
+  std::vector<std::string> nullFloats_;
 };
 
 /// How references are written.
@@ -124,6 +139,24 @@ class CloneContext {
   std::unordered_map<const Object*, Object*> map_;
 };
 
+class FieldList;
+
+/// The values content may give a number field: from min to max, both included.
+struct FieldRange {
+  double min = 0;
+  double max = 0;
+};
+
+/// What a field holds, for tools that rewrite content files without reading them into objects (the formatter).
+struct FieldShape {
+  enum class Kind { Value, Float, Record, Sequence };
+  Kind kind = Kind::Value;
+  /// Record: its field list.
+  const FieldList& (*fields)() = nullptr;
+  /// Sequence: the shape of its elements.
+  const FieldShape& (*element)() = nullptr;
+};
+
 /// A type's fields with the type erased: the operations take a pointer to the described type.
 class FieldList {
  public:
@@ -132,6 +165,12 @@ class FieldList {
     std::function<void(const Json&, void*, ReadContext&)> read;
     std::function<Json(const void*, const WriteContext&)> write;
     std::function<void(const void*, void*, const CloneContext&)> clone;
+    /// Set by Fields::Range: a number (or every number of an array) outside it is refused before reading.
+    std::optional<FieldRange> range;
+    /// Set by Fields::OneOf: the only strings the field takes.
+    std::vector<std::string> choices;
+    /// What the field holds; null for a field added by hand.
+    const FieldShape& (*shape)() = nullptr;
   };
 
   explicit FieldList(std::string typeName = {}) : typeName_(std::move(typeName)) {}
@@ -142,10 +181,19 @@ class FieldList {
   const Field* Find(std::string_view name) const;
   /// Throws std::logic_error when the name is taken.
   void Add(Field field);
+  /// The field added last, for the declaration modifiers (Range, OneOf). Throws std::logic_error when empty.
+  Field& Last();
+
+  /// Whether the type also reads from an array of its fields in declaration order (the math types).
+  bool HasArrayForm() const { return arrayForm_; }
+  void SetArrayForm() { arrayForm_ = true; }
 
   /// Reads a JSON object into `target`. Missing fields keep their values; keys in `reserved` belong to the
-  /// caller ("$type"...) and are skipped; other unknown keys fail unless the options allow them.
+  /// caller ("$type"...) and are skipped; other unknown keys fail unless the options allow them. A type with
+  /// an array form also takes an array with exactly one element per field.
   void Read(const Json& json, void* target, ReadContext& ctx, std::initializer_list<std::string_view> reserved = {}) const;
+  /// Reads one field's value, refusing values outside its range or choices first.
+  static void ReadField(const Field& field, const Json& value, void* target, ReadContext& ctx);
   /// An object with every field, in declaration order.
   Json Write(const void* target, const WriteContext& ctx) const;
   /// Copies every field from `source` to `target`, remapping references through `ctx`.
@@ -154,6 +202,7 @@ class FieldList {
  private:
   std::string typeName_;
   std::vector<Field> fields_;
+  bool arrayForm_ = false;
 };
 
 template <class T>
@@ -180,6 +229,10 @@ concept InheritsFieldsOnly = !HasFields<T> && requires { &T::DescribeFields; };
 /// The field list of T, built once.
 template <HasFields T>
 const FieldList& FieldsOf();
+
+/// Where `json`, written from a value of `shape`, holds null for a float (a NaN or an infinity): the path of
+/// the first one ("info.speed", "list[2]"), or nothing.
+std::optional<std::string> FindNullFloat(const Json& json, const FieldShape& shape);
 
 namespace detail {
 
@@ -229,7 +282,10 @@ Asset* ReadAsset(const Json& j, ReadContext& ctx);
 [[noreturn]] void FailRefType(const Json& j, const RefTarget& target, const std::string& wanted, ReadContext& ctx);
 [[noreturn]] void FailAssetType(const Json& j, const Asset& found, const std::string& wanted, ReadContext& ctx);
 /// Shortest text that reads back as the same float, stored as a double so the JSON writer keeps it short.
+/// A NaN or an infinity is written as null, which is all JSON has for them.
 Json WriteFloat(float value);
+/// The double as a number; null for a NaN or an infinity, as for floats.
+Json WriteDouble(double value);
 Json WriteRef(const Object* target, const WriteContext& ctx);
 
 template <class I>
@@ -258,6 +314,24 @@ template <class V>
 void CloneValue(const V& source, V& target, const CloneContext& ctx);
 
 template <class V>
+const FieldShape& ShapeOf() {
+  static const FieldShape shape = [] {
+    FieldShape s;
+    if constexpr (IsVector<V>::value || IsArray<V>::value) {
+      s.kind = FieldShape::Kind::Sequence;
+      s.element = &ShapeOf<typename V::value_type>;
+    } else if constexpr (HasFields<V>) {
+      s.kind = FieldShape::Kind::Record;
+      s.fields = &FieldsOf<V>;
+    } else if constexpr (std::is_floating_point_v<V>) {
+      s.kind = FieldShape::Kind::Float;
+    }
+    return s;
+  }();
+  return shape;
+}
+
+template <class V>
 void ReadValue(const Json& j, V& v, ReadContext& ctx) {
   if constexpr (std::is_same_v<V, bool>) {
     v = ReadBool(j, ctx);
@@ -265,10 +339,13 @@ void ReadValue(const Json& j, V& v, ReadContext& ctx) {
     v = static_cast<V>(ReadInteger<std::underlying_type_t<V>>(j, ctx));
   } else if constexpr (std::is_integral_v<V>) {
     v = ReadInteger<V>(j, ctx);
-  } else if constexpr (std::is_same_v<V, float>) {
-    v = ReadFloat(j, ctx);
-  } else if constexpr (std::is_same_v<V, double>) {
-    v = ReadDouble(j, ctx);
+  } else if constexpr (std::is_floating_point_v<V>) {
+    if (j.is_null() && ctx.Options().nullFloatsKeepValue) {
+      ctx.NoteNullFloat();
+      return;
+    }
+    if constexpr (std::is_same_v<V, float>) v = ReadFloat(j, ctx);
+    else v = ReadDouble(j, ctx);
   } else if constexpr (std::is_same_v<V, std::string>) {
     v = ReadString(j, ctx);
   } else if constexpr (IsVector<V>::value) {
@@ -333,7 +410,7 @@ Json WriteValue(const V& v, const WriteContext& ctx) {
   } else if constexpr (std::is_same_v<V, float>) {
     return WriteFloat(v);
   } else if constexpr (std::is_same_v<V, double>) {
-    return Json(v);
+    return WriteDouble(v);
   } else if constexpr (std::is_same_v<V, std::string>) {
     return Json(v);
   } else if constexpr (IsVector<V>::value || IsArray<V>::value) {
@@ -394,6 +471,7 @@ class Fields {
     f.clone = [member](const void* s, void* d, const CloneContext& ctx) {
       detail::CloneValue(static_cast<const T*>(s)->*member, static_cast<T*>(d)->*member, ctx);
     };
+    f.shape = &detail::ShapeOf<M>;
     list_.Add(std::move(f));
     return *this;
   }
@@ -421,6 +499,7 @@ class Fields {
       detail::CloneValue(from, to, ctx);
       std::invoke(set, target, std::move(to));
     };
+    f.shape = &detail::ShapeOf<V>;
     list_.Add(std::move(f));
     return *this;
   }
@@ -441,8 +520,29 @@ class Fields {
       f.clone = [clone = bf.clone](const void* s, void* d, const CloneContext& ctx) {
         clone(static_cast<const Base*>(static_cast<const T*>(s)), static_cast<Base*>(static_cast<T*>(d)), ctx);
       };
+      f.range = bf.range;
+      f.choices = bf.choices;
+      f.shape = bf.shape;
       list_.Add(std::move(f));
     }
+    return *this;
+  }
+
+  // Declaration modifiers: each applies to the field declared just before it.
+
+  /// Content must give the field (or each number of it, for a list) a number from `min` to `max`.
+  Fields& Range(double min, double max) {
+    list_.Last().range = FieldRange{min, max};
+    return *this;
+  }
+  /// Content must give the field one of `choices`.
+  Fields& OneOf(std::vector<std::string> choices) {
+    list_.Last().choices = std::move(choices);
+    return *this;
+  }
+  /// The type also reads from an array of its fields in declaration order ([x, y, z]).
+  Fields& ArrayForm() {
+    list_.SetArrayForm();
     return *this;
   }
 
@@ -461,36 +561,37 @@ const FieldList& FieldsOf() {
   return list;
 }
 
-// Math and engine types, written as their components ({"x":..,"y":..}).
+// Math and engine types, written as their components ({"x":..,"y":..}); the vectors, quaternions and colours
+// also read from arrays ([x, y]).
 template <>
 struct FieldDescription<Vector2> {
-  static void Describe(Fields<Vector2>& f) { f("x", &Vector2::x)("y", &Vector2::y); }
+  static void Describe(Fields<Vector2>& f) { f("x", &Vector2::x)("y", &Vector2::y).ArrayForm(); }
 };
 template <>
 struct FieldDescription<Vector3> {
-  static void Describe(Fields<Vector3>& f) { f("x", &Vector3::x)("y", &Vector3::y)("z", &Vector3::z); }
+  static void Describe(Fields<Vector3>& f) { f("x", &Vector3::x)("y", &Vector3::y)("z", &Vector3::z).ArrayForm(); }
 };
 template <>
 struct FieldDescription<Vector4> {
-  static void Describe(Fields<Vector4>& f) { f("x", &Vector4::x)("y", &Vector4::y)("z", &Vector4::z)("w", &Vector4::w); }
+  static void Describe(Fields<Vector4>& f) { f("x", &Vector4::x)("y", &Vector4::y)("z", &Vector4::z)("w", &Vector4::w).ArrayForm(); }
 };
 template <>
 struct FieldDescription<Vector2Int> {
-  static void Describe(Fields<Vector2Int>& f) { f("x", &Vector2Int::x)("y", &Vector2Int::y); }
+  static void Describe(Fields<Vector2Int>& f) { f("x", &Vector2Int::x)("y", &Vector2Int::y).ArrayForm(); }
 };
 template <>
 struct FieldDescription<Vector3Int> {
-  static void Describe(Fields<Vector3Int>& f) { f("x", &Vector3Int::x)("y", &Vector3Int::y)("z", &Vector3Int::z); }
+  static void Describe(Fields<Vector3Int>& f) { f("x", &Vector3Int::x)("y", &Vector3Int::y)("z", &Vector3Int::z).ArrayForm(); }
 };
 template <>
 struct FieldDescription<Quaternion> {
   static void Describe(Fields<Quaternion>& f) {
-    f("x", &Quaternion::x)("y", &Quaternion::y)("z", &Quaternion::z)("w", &Quaternion::w);
+    f("x", &Quaternion::x)("y", &Quaternion::y)("z", &Quaternion::z)("w", &Quaternion::w).ArrayForm();
   }
 };
 template <>
 struct FieldDescription<Color> {
-  static void Describe(Fields<Color>& f) { f("r", &Color::r)("g", &Color::g)("b", &Color::b)("a", &Color::a); }
+  static void Describe(Fields<Color>& f) { f("r", &Color::r)("g", &Color::g)("b", &Color::b)("a", &Color::a).ArrayForm(); }
 };
 template <>
 struct FieldDescription<Rect> {

@@ -138,10 +138,6 @@ ProjectSettings LoadProject(const std::filesystem::path& contentRoot) {
             project.tags.begin() + static_cast<std::ptrdiff_t>(i))
       ctx.Fail("the tag \"" + tag + "\" is given twice (or is built in)");
   }
-  if (!(project.fixedDeltaTime > 0)) {
-    auto scope = ctx.Field("fixedDeltaTime");
-    ctx.Fail("expected a step above 0 seconds");
-  }
   return project;
 }
 

@@ -35,8 +35,11 @@ struct ProjectSettings {
   bool IsKnownTag(std::string_view tag) const;
 
   static void DescribeFields(Fields<ProjectSettings>& f) {
+    // A step of a tenth of a millisecond would run ten thousand physics steps a second; one over a second
+    // would never step within a frame.
     f("buildScenes", &ProjectSettings::buildScenes)("tags", &ProjectSettings::tags)(
-        "fixedDeltaTime", &ProjectSettings::fixedDeltaTime);
+         "fixedDeltaTime", &ProjectSettings::fixedDeltaTime)
+        .Range(1e-4, 1);
   }
 };
 

@@ -3,8 +3,8 @@
 
 namespace eng {
 
-/// RectTransform, Canvas, CanvasGroup, Image, Text, RichText and LayoutElement. Call once at start-up with
-/// the other layers' registrations; calling again does nothing.
+/// RectTransform, Canvas, CanvasGroup, Image, Text, RichText, LayoutElement, ScrollView and InputField. Call
+/// once at start-up with the other layers' registrations; calling again does nothing.
 void RegisterUiTypes();
 
 }  // namespace eng

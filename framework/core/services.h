@@ -43,7 +43,7 @@ class KestrinLogTypeScriptable : public eng::Asset {
  public:
   std::vector<KestrinLogType> logTypes;
   static void DescribeFields(eng::Fields<KestrinLogTypeScriptable>& f) {
-    f("logTypes", &KestrinLogTypeScriptable::logTypes);
+    f("logTypes", &KestrinLogTypeScriptable::logTypes).Range(0, 4);  // KestrinLogType::Singleton .. IAP
   }
 };
 
