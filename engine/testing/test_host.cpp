@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/animation/animation_types.h"
 #include "engine/assets/type_registry.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/static_reset.h"
@@ -20,9 +21,10 @@ TestHost::TestHost() : TestHost(Options{}) {}
 
 TestHost::TestHost(Options options) {
   ResetStatics();
-  // Content names the render, UI, physics and audio types the engine defines.
+  // Content names the render, UI, physics, animation and audio types the engine defines.
   RegisterRenderTypes();
   RegisterUiTypes();
+  RegisterAnimationTypes();
   RegisterPhysicsTypes();
   ENG_REGISTER_COMPONENT(AudioSource);
   Clock::SetCurrent(&clock_);

@@ -1,5 +1,6 @@
 #include "framework/core/framework_types.h"
 
+#include "engine/animation/animation_types.h"
 #include "engine/assets/type_registry.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/physics.h"
@@ -40,6 +41,8 @@ void RegisterFrameworkTypes() {
   // The engine registers only its core types by itself; the render types come in with the framework's.
   eng::RegisterRenderTypes();
   eng::RegisterUiTypes();
+  // Models carry animators; their controllers and clips are resources.
+  eng::RegisterAnimationTypes();
   // Bodies and colliders are placed in scenes and templates.
   eng::RegisterPhysicsTypes();
   // Sound and pointer input; the engine's audio source comes in here too, like the render types.
