@@ -155,4 +155,9 @@ void ApplyProject(Engine& engine, const ProjectSettings& project) {
   engine.Scenes().SetBuilder(MakeSceneBuilder(project.contentRoot));
 }
 
+void ProjectSettings::DescribeFields(Fields<ProjectSettings>& f) {
+  f("buildScenes", &ProjectSettings::buildScenes)("tags", &ProjectSettings::tags)(
+      "fixedDeltaTime", &ProjectSettings::fixedDeltaTime);
+}
+
 }  // namespace eng

@@ -34,10 +34,7 @@ struct ProjectSettings {
   /// A built-in tag or one of `tags`.
   bool IsKnownTag(std::string_view tag) const;
 
-  static void DescribeFields(Fields<ProjectSettings>& f) {
-    f("buildScenes", &ProjectSettings::buildScenes)("tags", &ProjectSettings::tags)(
-        "fixedDeltaTime", &ProjectSettings::fixedDeltaTime);
-  }
+  static void DescribeFields(Fields<ProjectSettings>& f);
 };
 
 /// The physics collision matrix: which layer pairs collide (all of them until told otherwise). Per run:

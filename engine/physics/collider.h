@@ -18,7 +18,7 @@
 // world (disabled, deactivated, destroyed) reports no exit, and a later return is a fresh enter or start.
 #include <memory>
 
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/assets/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/math/vector.h"

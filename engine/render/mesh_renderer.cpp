@@ -20,4 +20,6 @@ Bounds MeshRenderer::GetBounds() const {
   return mesh ? ToWorld(mesh->GetBounds()) : Renderer::GetBounds();
 }
 
+void MeshRenderer::DescribeFields(Fields<MeshRenderer>& f) { f.Inherit<Renderer>(); }
+
 }  // namespace eng

@@ -19,7 +19,7 @@ class MeshRenderer : public Renderer {
   /// The mesh's bounds in world space.
   Bounds GetBounds() const override;
 
-  static void DescribeFields(Fields<MeshRenderer>& f) { f.Inherit<Renderer>(); }
+  static void DescribeFields(Fields<MeshRenderer>& f);
 };
 
 }  // namespace eng

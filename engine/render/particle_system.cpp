@@ -1,5 +1,6 @@
 #include "engine/render/particle_system.h"
 
+#include "engine/assets/fields.h"
 #include "engine/assets/type_registry.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
@@ -54,6 +55,11 @@ void RegisterRenderTypes() {
   ENG_REGISTER_ASSET(Material);
   ENG_REGISTER_ASSET(Texture2D);
   ENG_REGISTER_ASSET(Sprite);
+}
+
+void ParticleSystem::DescribeFields(Fields<ParticleSystem>& f) {
+  f("duration", &ParticleSystem::duration_)("looping", &ParticleSystem::looping_)(
+      "playOnAwake", &ParticleSystem::playOnAwake_);
 }
 
 }  // namespace eng

@@ -1,7 +1,7 @@
 #pragma once
 // A particle effect as data: how long one cycle lasts, whether it loops and whether it starts by itself.
 // Nothing is drawn yet; game code reads the play state and the timing.
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/assets/type_registry.h"
 #include "engine/core/component.h"
 
@@ -36,10 +36,7 @@ class ParticleSystem : public Component {
   void SetPlayOnAwake(bool playOnAwake) { playOnAwake_ = playOnAwake; }
 
   /// Content fields: "duration", "looping", "playOnAwake".
-  static void DescribeFields(Fields<ParticleSystem>& f) {
-    f("duration", &ParticleSystem::duration_)("looping", &ParticleSystem::looping_)("playOnAwake",
-                                                                                     &ParticleSystem::playOnAwake_);
-  }
+  static void DescribeFields(Fields<ParticleSystem>& f);
 
  protected:
   void OnEnabled() override;

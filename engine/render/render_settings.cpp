@@ -85,4 +85,11 @@ Color RenderSettings::ApplyFog(Color surface, float distance) {
   return out;
 }
 
+void RenderSettingsValues::DescribeFields(Fields<RenderSettingsValues>& f) {
+  f("fog", &RenderSettingsValues::fog)("fogMode", &RenderSettingsValues::fogMode)(
+      "fogColor", &RenderSettingsValues::fogColor)("fogStartDistance", &RenderSettingsValues::fogStartDistance)(
+      "fogEndDistance", &RenderSettingsValues::fogEndDistance)("fogDensity", &RenderSettingsValues::fogDensity)(
+      "ambientLight", &RenderSettingsValues::ambientLight);
+}
+
 }  // namespace eng

@@ -13,4 +13,9 @@ Bounds SpriteRenderer::GetBounds() const {
   return ToWorld(Bounds::FromMinMax(lo, hi));
 }
 
+void SpriteRenderer::DescribeFields(Fields<SpriteRenderer>& f) {
+  f.Inherit<Renderer>()("sprite", &SpriteRenderer::sprite_)("color", &SpriteRenderer::color_)(
+      "flipX", &SpriteRenderer::flipX_)("flipY", &SpriteRenderer::flipY_);
+}
+
 }  // namespace eng

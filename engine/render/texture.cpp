@@ -68,4 +68,11 @@ void Texture2D::SetPixel(int x, int y, Color32 c) {
   ++version_;
 }
 
+void Texture::DescribeFields(Fields<Texture>& f) {
+  f("width", &Texture::width_)("height", &Texture::height_)("filterMode", &Texture::filterMode_)(
+      "wrapMode", &Texture::wrapMode_);
+}
+
+void Texture2D::DescribeFields(Fields<Texture2D>& f) { f.Inherit<Texture>()("image", &Texture2D::image_); }
+
 }  // namespace eng

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/math/rect.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/assets/type_registry.h"
 #include "engine/core/object.h"
 #include "engine/ui/text.h"
@@ -31,7 +31,7 @@ class RichText : public Text {
   /// The text as shown, tags removed.
   std::string GetParsedText() const { return StripRichTextTags(GetText()); }
 
-  static void DescribeFields(Fields<RichText>& f) { f.Inherit<Text>(); }
+  static void DescribeFields(Fields<RichText>& f);
 
  protected:
   void OnTextChanged() override;
