@@ -1,5 +1,6 @@
 #include "framework/buttons/toggle_buttons.h"
 
+#include "engine/assets/fields.h"
 #include "framework/core/singleton.h"
 #include "framework/sound/i_sound_manager.h"
 
@@ -54,6 +55,22 @@ void SoundImageToogleButton::OnToogle() { BaseSingleton<ISoundManager>::GetInsta
 
 bool SoundImageToogleButton::IsToogleOn() { return BaseSingleton<ISoundManager>::GetInstance()->IsEnabled(); }
 
+void IBaseToggleButton::DescribeFields(eng::Fields<IBaseToggleButton>& f) { f("isOn", &IBaseToggleButton::isOn); }
+
+void ColorToggleButton::DescribeFields(eng::Fields<ColorToggleButton>& f) {
+  f.Inherit<IBaseToggleButton>()("kob", &ColorToggleButton::kob)(
+      "kobToogleOffColor", &ColorToggleButton::kobToogleOffColor)(
+      "kobToogleOnColor", &ColorToggleButton::kobToogleOnColor)(
+      "kobToogleOffPosition", &ColorToggleButton::kobToogleOffPosition)(
+      "kobToogleOnPosition", &ColorToggleButton::kobToogleOnPosition)("holder", &ColorToggleButton::holder)(
+      "holderToogleOffColor", &ColorToggleButton::holderToogleOffColor)(
+      "holderToogleOnColor", &ColorToggleButton::holderToogleOnColor);
+}
+
+void SoundImageToogleButton::DescribeFields(eng::Fields<SoundImageToogleButton>& f) {
+  f.Inherit<Deprecated::ImageToogleButton_Deprecated>();
+}
+
 }  // namespace Kestrin::UI
 
 namespace Kestrin::UI::Deprecated {
@@ -87,6 +104,25 @@ void SimpleToogleButton_Deprecated::Show(bool on, bool animated) {
   KnobLook::Show(*kob, *holder, on ? kobToogleOnColor : kobToogleOffColor,
                  on ? kobToogleOnPosition : kobToogleOffPosition, on ? holderToogleOnColor : holderToogleOffColor,
                  animated);
+}
+
+void BaseToogleButton_Deprecated::DescribeFields(eng::Fields<BaseToogleButton_Deprecated>& /*f*/) {}
+
+void ImageToogleButton_Deprecated::DescribeFields(eng::Fields<ImageToogleButton_Deprecated>& f) {
+  f.Inherit<BaseToogleButton_Deprecated>()("image", &ImageToogleButton_Deprecated::image)(
+      "turnOnSprite", &ImageToogleButton_Deprecated::turnOnSprite)(
+      "turnOffSprite", &ImageToogleButton_Deprecated::turnOffSprite);
+}
+
+void SimpleToogleButton_Deprecated::DescribeFields(eng::Fields<SimpleToogleButton_Deprecated>& f) {
+  f.Inherit<BaseToogleButton_Deprecated>()("kob", &SimpleToogleButton_Deprecated::kob)(
+      "kobToogleOffColor", &SimpleToogleButton_Deprecated::kobToogleOffColor)(
+      "kobToogleOnColor", &SimpleToogleButton_Deprecated::kobToogleOnColor)(
+      "kobToogleOffPosition", &SimpleToogleButton_Deprecated::kobToogleOffPosition)(
+      "kobToogleOnPosition", &SimpleToogleButton_Deprecated::kobToogleOnPosition)(
+      "holder", &SimpleToogleButton_Deprecated::holder)(
+      "holderToogleOffColor", &SimpleToogleButton_Deprecated::holderToogleOffColor)(
+      "holderToogleOnColor", &SimpleToogleButton_Deprecated::holderToogleOnColor);
 }
 
 }  // namespace Kestrin::UI::Deprecated

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/assets/type_registry.h"
 #include "engine/core/object.h"
 #include "engine/math/color.h"
@@ -40,7 +40,7 @@ class IBaseToggleButton : public Core::Base, public eng::IPointerClickHandler {
   /// Animates to `on`.
   virtual void AnimateIsOn(bool on) = 0;
 
-  static void DescribeFields(eng::Fields<IBaseToggleButton>& f) { f("isOn", &IBaseToggleButton::isOn); }
+  static void DescribeFields(eng::Fields<IBaseToggleButton>& f);
 
  protected:
   void OnCreated() override;
@@ -75,15 +75,7 @@ class ColorToggleButton : public IBaseToggleButton {
   void AnimateForceIsOn(bool on) override;
   void AnimateIsOn(bool on) override;
 
-  static void DescribeFields(eng::Fields<ColorToggleButton>& f) {
-    f.Inherit<IBaseToggleButton>()("kob", &ColorToggleButton::kob)(
-        "kobToogleOffColor", &ColorToggleButton::kobToogleOffColor)("kobToogleOnColor",
-                                                                    &ColorToggleButton::kobToogleOnColor)(
-        "kobToogleOffPosition", &ColorToggleButton::kobToogleOffPosition)(
-        "kobToogleOnPosition", &ColorToggleButton::kobToogleOnPosition)("holder", &ColorToggleButton::holder)(
-        "holderToogleOffColor", &ColorToggleButton::holderToogleOffColor)(
-        "holderToogleOnColor", &ColorToggleButton::holderToogleOnColor);
-  }
+  static void DescribeFields(eng::Fields<ColorToggleButton>& f);
 
  private:
   void Show(bool on, bool animated);
@@ -108,7 +100,7 @@ class BaseToogleButton_Deprecated : public Core::Base, public eng::IPointerClick
   virtual void AnimateToogleOn() = 0;
   virtual void AnimateToogleOff() = 0;
 
-  static void DescribeFields(eng::Fields<BaseToogleButton_Deprecated>& /*f*/) {}
+  static void DescribeFields(eng::Fields<BaseToogleButton_Deprecated>& f);
 
  protected:
   void OnCreated() override;
@@ -132,11 +124,7 @@ class ImageToogleButton_Deprecated : public BaseToogleButton_Deprecated {
   void AnimateToogleOn() override;
   void AnimateToogleOff() override;
 
-  static void DescribeFields(eng::Fields<ImageToogleButton_Deprecated>& f) {
-    f.Inherit<BaseToogleButton_Deprecated>()("image", &ImageToogleButton_Deprecated::image)(
-        "turnOnSprite", &ImageToogleButton_Deprecated::turnOnSprite)("turnOffSprite",
-                                                                     &ImageToogleButton_Deprecated::turnOffSprite);
-  }
+  static void DescribeFields(eng::Fields<ImageToogleButton_Deprecated>& f);
 };
 
 /// Shows the setting as a knob sliding along a holder, with the same look as ColorToggleButton.
@@ -159,16 +147,7 @@ class SimpleToogleButton_Deprecated : public BaseToogleButton_Deprecated {
   void AnimateToogleOn() override { Show(true, true); }
   void AnimateToogleOff() override { Show(false, true); }
 
-  static void DescribeFields(eng::Fields<SimpleToogleButton_Deprecated>& f) {
-    f.Inherit<BaseToogleButton_Deprecated>()("kob", &SimpleToogleButton_Deprecated::kob)(
-        "kobToogleOffColor", &SimpleToogleButton_Deprecated::kobToogleOffColor)(
-        "kobToogleOnColor", &SimpleToogleButton_Deprecated::kobToogleOnColor)(
-        "kobToogleOffPosition", &SimpleToogleButton_Deprecated::kobToogleOffPosition)(
-        "kobToogleOnPosition", &SimpleToogleButton_Deprecated::kobToogleOnPosition)(
-        "holder", &SimpleToogleButton_Deprecated::holder)(
-        "holderToogleOffColor", &SimpleToogleButton_Deprecated::holderToogleOffColor)(
-        "holderToogleOnColor", &SimpleToogleButton_Deprecated::holderToogleOnColor);
-  }
+  static void DescribeFields(eng::Fields<SimpleToogleButton_Deprecated>& f);
 
  private:
   void Show(bool on, bool animated);
@@ -186,9 +165,7 @@ class SoundImageToogleButton : public Deprecated::ImageToogleButton_Deprecated {
   void OnToogle() override;
   bool IsToogleOn() override;
 
-  static void DescribeFields(eng::Fields<SoundImageToogleButton>& f) {
-    f.Inherit<Deprecated::ImageToogleButton_Deprecated>();
-  }
+  static void DescribeFields(eng::Fields<SoundImageToogleButton>& f);
 };
 
 }  // namespace Kestrin::UI

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/assets/resources.h"
 #include "engine/core/component.h"
 #include "framework/core/auto_loader.h"
@@ -42,9 +42,7 @@ class SequenceManager : public Core::Base {
 class KestrinLogTypeScriptable : public eng::Asset {
  public:
   std::vector<KestrinLogType> logTypes;
-  static void DescribeFields(eng::Fields<KestrinLogTypeScriptable>& f) {
-    f("logTypes", &KestrinLogTypeScriptable::logTypes);
-  }
+  static void DescribeFields(eng::Fields<KestrinLogTypeScriptable>& f);
 };
 
 /// The framework's log sink. Its log operations accept their arguments and write nothing; the event

@@ -1,5 +1,6 @@
 #include "framework/joysticks/fixed_joystick.h"
 
+#include "engine/assets/fields.h"
 #include "engine/ui/rect_transform.h"
 
 namespace Kestrin::UI {
@@ -70,6 +71,11 @@ void FixedJoystick::SetVisualsActive(bool active) {
     if (active) visual->Activate();
     else visual->Deactivate();
   }
+}
+
+void FixedJoystick::DescribeFields(eng::Fields<FixedJoystick>& f) {
+  f("maxValueInRect", &FixedJoystick::maxValueInRect)("showVisualWhenTouch", &FixedJoystick::showVisualWhenTouch)(
+      "joystickBase", &FixedJoystick::joystickBase)("joystickStick", &FixedJoystick::joystickStick);
 }
 
 }  // namespace Kestrin::UI

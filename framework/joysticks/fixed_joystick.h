@@ -1,7 +1,7 @@
 #pragma once
 // A joystick whose ring stays where the finger first touched; the stick follows the finger but never
 // leaves the ring.
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/assets/type_registry.h"
 #include "engine/core/object.h"
 #include "engine/math/vector.h"
@@ -49,10 +49,7 @@ class FixedJoystick : public SmartInput,
   eng::Vector2 StartPositionPixels() const { return startPositionPixels; }
   eng::Vector2 CurrentPositionPixels() const { return currentPositionPixels; }
 
-  static void DescribeFields(eng::Fields<FixedJoystick>& f) {
-    f("maxValueInRect", &FixedJoystick::maxValueInRect)("showVisualWhenTouch", &FixedJoystick::showVisualWhenTouch)(
-        "joystickBase", &FixedJoystick::joystickBase)("joystickStick", &FixedJoystick::joystickStick);
-  }
+  static void DescribeFields(eng::Fields<FixedJoystick>& f);
 
  protected:
   /// Caches the own rectangle.

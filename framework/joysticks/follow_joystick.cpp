@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/fields.h"
 #include "engine/ui/rect_transform.h"
 
 namespace Kestrin::UI {
@@ -76,6 +77,12 @@ void FollowJoystick::ShowVisual() {
 void FollowJoystick::UpdateVisual() {
   if (joystickBase) joystickBase->SetAnchoredPosition(GetRectPosition(startPositionPixels));
   if (joystickStick) joystickStick->SetAnchoredPosition(GetRectPosition(currentPositionPixels));
+}
+
+void FollowJoystick::DescribeFields(eng::Fields<FollowJoystick>& f) {
+  f("maxValueInPixels", &FollowJoystick::maxValueInPixels)(
+      "showVisualWhenTouch", &FollowJoystick::showVisualWhenTouch)("joystickBase", &FollowJoystick::joystickBase)(
+      "joystickStick", &FollowJoystick::joystickStick);
 }
 
 }  // namespace Kestrin::UI

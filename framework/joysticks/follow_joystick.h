@@ -1,7 +1,7 @@
 #pragma once
 // A joystick whose ring is dragged along when the finger moves further than the ring's radius, so the
 // player never has to come back to where the touch began.
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/assets/type_registry.h"
 #include "engine/core/object.h"
 #include "engine/math/vector.h"
@@ -56,11 +56,7 @@ class FollowJoystick : public SmartInput,
   eng::Vector2 StartPositionPixels() const { return startPositionPixels; }
   eng::Vector2 CurrentPositionPixels() const { return currentPositionPixels; }
 
-  static void DescribeFields(eng::Fields<FollowJoystick>& f) {
-    f("maxValueInPixels", &FollowJoystick::maxValueInPixels)(
-        "showVisualWhenTouch", &FollowJoystick::showVisualWhenTouch)("joystickBase", &FollowJoystick::joystickBase)(
-        "joystickStick", &FollowJoystick::joystickStick);
-  }
+  static void DescribeFields(eng::Fields<FollowJoystick>& f);
 
  protected:
   /// Caches the own rectangle.

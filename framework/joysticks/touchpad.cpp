@@ -1,5 +1,7 @@
 #include "framework/joysticks/touchpad.h"
 
+#include "engine/assets/fields.h"
+
 namespace Kestrin::UI {
 
 bool Touchpad::IsDraging() {
@@ -39,6 +41,10 @@ void Touchpad::OnDisabled() {
   isPointerDown = false;
   currentDelta = {};
   UpdateInputManagerFields();
+}
+
+void Touchpad::DescribeFields(eng::Fields<Touchpad>& f) {
+  f("horizontalSensitivity", &Touchpad::horizontalSensitivity)("verticalSensitivity", &Touchpad::verticalSensitivity);
 }
 
 }  // namespace Kestrin::UI

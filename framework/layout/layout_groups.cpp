@@ -153,4 +153,20 @@ void BaseMatrixLayoutGroup::UpdateLayout() {
   }
 }
 
+void IBaseLayoutGroup::DescribeFields(eng::Fields<IBaseLayoutGroup>& f) {
+  f("startOffset", &IBaseLayoutGroup::startOffset)("spacing", &IBaseLayoutGroup::spacing)(
+      "align", &IBaseLayoutGroup::align)("elements", &IBaseLayoutGroup::elements);
+}
+
+void BaseHorizontalLayoutGroup::DescribeFields(eng::Fields<BaseHorizontalLayoutGroup>& f) {
+  f.Inherit<IBaseLayoutGroup>();
+}
+
+void BaseVerticalLayoutGroup::DescribeFields(eng::Fields<BaseVerticalLayoutGroup>& f) { f.Inherit<IBaseLayoutGroup>(); }
+
+void BaseMatrixLayoutGroup::DescribeFields(eng::Fields<BaseMatrixLayoutGroup>& f) {
+  f.Inherit<IBaseLayoutGroup>();
+  f("columns", &BaseMatrixLayoutGroup::columns)("verticalSpacing", &BaseMatrixLayoutGroup::verticalSpacing);
+}
+
 }  // namespace Kestrin::UI

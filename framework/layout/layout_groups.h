@@ -33,10 +33,7 @@ class IBaseLayoutGroup : public Core::Base {
   /// Places the elements by `align`; sizes come from each element's GetPreferredWidth/Height.
   virtual void UpdateLayout() = 0;
 
-  static void DescribeFields(eng::Fields<IBaseLayoutGroup>& f) {
-    f("startOffset", &IBaseLayoutGroup::startOffset)("spacing", &IBaseLayoutGroup::spacing)(
-        "align", &IBaseLayoutGroup::align)("elements", &IBaseLayoutGroup::elements);
-  }
+  static void DescribeFields(eng::Fields<IBaseLayoutGroup>& f);
 
  protected:
   /// Every element, inactive ones included; dead references are skipped.
@@ -59,9 +56,7 @@ class BaseHorizontalLayoutGroup : public IBaseLayoutGroup {
   /// Same as GetTotalWidth, so the row nests in other groups.
   float GetPreferredWidth() override;
 
-  static void DescribeFields(eng::Fields<BaseHorizontalLayoutGroup>& f) {
-    f.Inherit<IBaseLayoutGroup>();
-  }
+  static void DescribeFields(eng::Fields<BaseHorizontalLayoutGroup>& f);
 
  private:
   void Place(float origin);
@@ -83,7 +78,7 @@ class BaseVerticalLayoutGroup : public IBaseLayoutGroup {
   /// Same as GetTotalHeight, so the column nests in other groups.
   float GetPreferredHeight() override;
 
-  static void DescribeFields(eng::Fields<BaseVerticalLayoutGroup>& f) { f.Inherit<IBaseLayoutGroup>(); }
+  static void DescribeFields(eng::Fields<BaseVerticalLayoutGroup>& f);
 
  private:
   void Place(float origin);
@@ -113,10 +108,7 @@ class BaseMatrixLayoutGroup : public IBaseLayoutGroup {
   float GetPreferredWidth() override;
   float GetPreferredHeight() override;
 
-  static void DescribeFields(eng::Fields<BaseMatrixLayoutGroup>& f) {
-    f.Inherit<IBaseLayoutGroup>();
-    f("columns", &BaseMatrixLayoutGroup::columns)("verticalSpacing", &BaseMatrixLayoutGroup::verticalSpacing);
-  }
+  static void DescribeFields(eng::Fields<BaseMatrixLayoutGroup>& f);
 
  private:
   void Place(int horizontal);  // 0 left, 1 centre, 2 right

@@ -34,9 +34,7 @@ class ResizableTextHolder : public Core::Base {
   /// Own rect width = the text's preferred width + `additionalSize` (so an empty text gives just that).
   virtual void Resize();
 
-  static void DescribeFields(eng::Fields<ResizableTextHolder>& f) {
-    f("additionalSize", &ResizableTextHolder::additionalSize)("text", &ResizableTextHolder::text);
-  }
+  static void DescribeFields(eng::Fields<ResizableTextHolder>& f);
 };
 
 /// ResizableTextHolder for a rich ("mesh") text.
@@ -52,9 +50,7 @@ class ResizableTextHolderMeshText : public Core::Base {
   virtual void SetText(int value);
   virtual void Resize();
 
-  static void DescribeFields(eng::Fields<ResizableTextHolderMeshText>& f) {
-    f("additionalSize", &ResizableTextHolderMeshText::additionalSize)("text", &ResizableTextHolderMeshText::text);
-  }
+  static void DescribeFields(eng::Fields<ResizableTextHolderMeshText>& f);
 };
 
 /// Sets a plain text, then relays out the group it sits in.
@@ -68,9 +64,7 @@ class ResizableTextHolder2 : public Core::Base {
   /// Throws NullReferenceException when `text` or `layoutGroup` is unset.
   virtual void SetText(std::string value);
 
-  static void DescribeFields(eng::Fields<ResizableTextHolder2>& f) {
-    f("text", &ResizableTextHolder2::text)("layoutGroup", &ResizableTextHolder2::layoutGroup);
-  }
+  static void DescribeFields(eng::Fields<ResizableTextHolder2>& f);
 };
 
 /// A text and an icon side by side, kept centred on anchored x 0 as the text changes.
@@ -94,11 +88,7 @@ class TextWithImage : public Core::Base {
   /// Moves only the x positions so the pair, with `distanceBetween` between them, is centred on x 0.
   virtual void CenterText();
 
-  static void DescribeFields(eng::Fields<TextWithImage>& f) {
-    f("leftComponent", &TextWithImage::leftComponent)("rightComponent", &TextWithImage::rightComponent)(
-        "distanceBetween", &TextWithImage::distanceBetween)("isTextAtLeft", &TextWithImage::isTextAtLeft)(
-        "image", &TextWithImage::image)("text", &TextWithImage::text);
-  }
+  static void DescribeFields(eng::Fields<TextWithImage>& f);
 };
 
 /// Turns its own rect every frame so its local y axis points at the canvas position of a world object.
@@ -113,10 +103,7 @@ class UI_LookAt : public Core::Base {
   /// Points the rect once; a frame does the same. Does nothing while a reference is unset.
   void PointAtTarget();
 
-  static void DescribeFields(eng::Fields<UI_LookAt>& f) {
-    f("canvasElement", &UI_LookAt::canvasElement)("worldSpaceTarget", &UI_LookAt::worldSpaceTarget)(
-        "rectTransform", &UI_LookAt::rectTransform);
-  }
+  static void DescribeFields(eng::Fields<UI_LookAt>& f);
 
  protected:
   void OnCreated() override;
@@ -149,10 +136,7 @@ class AlignToText : public eng::Component {
   /// Whether it currently listens to text changes.
   bool IsListening() const { return listener_ != 0; }
 
-  static void DescribeFields(eng::Fields<AlignToText>& f) {
-    f("offset", &AlignToText::offset)("align", &AlignToText::align)("text", &AlignToText::text)(
-        "rectTransform", &AlignToText::rectTransform);
-  }
+  static void DescribeFields(eng::Fields<AlignToText>& f);
 
  protected:
   void OnEnabled() override;

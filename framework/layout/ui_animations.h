@@ -24,10 +24,7 @@ class Blick : public Core::Base {
   /// One pass; the pass itself schedules the next.
   void RunBlinkAnimation();
 
-  static void DescribeFields(eng::Fields<Blick>& f) {
-    f("fromX", &Blick::fromX)("toX", &Blick::toX)("time", &Blick::time)("startDelay", &Blick::startDelay)(
-        "delay", &Blick::delay);
-  }
+  static void DescribeFields(eng::Fields<Blick>& f);
 
  protected:
   void OnEnabled() override;
@@ -46,10 +43,7 @@ class MoveLeftRight : public Core::Base {
   /// Jumps to `leftX` and starts the endless loop; an earlier loop keeps running unless killed first.
   virtual void Animate();
 
-  static void DescribeFields(eng::Fields<MoveLeftRight>& f) {
-    f("leftX", &MoveLeftRight::leftX)("rightX", &MoveLeftRight::rightX)("time", &MoveLeftRight::time)(
-        "ease", &MoveLeftRight::ease);
-  }
+  static void DescribeFields(eng::Fields<MoveLeftRight>& f);
 
  protected:
   void OnEnabled() override;
@@ -65,9 +59,7 @@ class FadeInOut : public Core::Base {
     float time = 0;
     eng::Ease ease = eng::Ease::Unset;
 
-    static void DescribeFields(eng::Fields<FadeSettings>& f) {
-      f("time", &FadeSettings::time)("ease", &FadeSettings::ease);
-    }
+    static void DescribeFields(eng::Fields<FadeSettings>& f);
   };
 
   FadeSettings fadeInSettings;
@@ -79,9 +71,7 @@ class FadeInOut : public Core::Base {
   /// An alpha tween to `value` timed and eased by `settings`; unowned.
   virtual eng::Tween Fade(const FadeSettings& settings, float value);
 
-  static void DescribeFields(eng::Fields<FadeInOut>& f) {
-    f("fadeInSettings", &FadeInOut::fadeInSettings)("fadeOutSettings", &FadeInOut::fadeOutSettings);
-  }
+  static void DescribeFields(eng::Fields<FadeInOut>& f);
 
  protected:
   void OnEnabled() override;
@@ -106,12 +96,7 @@ class ScaleAnimationOnEnable : public Core::Base {
   bool isLoop = false;
   eng::LoopType loopType = eng::LoopType::Restart;
 
-  static void DescribeFields(eng::Fields<ScaleAnimationOnEnable>& f) {
-    f("fromScale", &ScaleAnimationOnEnable::fromScale)("toScale", &ScaleAnimationOnEnable::toScale)(
-        "delay", &ScaleAnimationOnEnable::delay)("duration", &ScaleAnimationOnEnable::duration)(
-        "ease", &ScaleAnimationOnEnable::ease)("isLoop", &ScaleAnimationOnEnable::isLoop)(
-        "loopType", &ScaleAnimationOnEnable::loopType);
-  }
+  static void DescribeFields(eng::Fields<ScaleAnimationOnEnable>& f);
 
  protected:
   void OnEnabled() override;

@@ -1,7 +1,7 @@
 #pragma once
 // A sound component for sounds that come in bursts (a coin counter ticking up): it starts its clip at
 // most once per `delay` seconds and ignores the requests in between.
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "framework/sound/i_audio_source.h"
 
 namespace Kestrin {
@@ -23,7 +23,7 @@ class DelayAudioSource : public IAudioSource {
   void Pause() override;
   void Stop() override;
 
-  static void DescribeFields(eng::Fields<DelayAudioSource>& f) { f("delay", &DelayAudioSource::delay); }
+  static void DescribeFields(eng::Fields<DelayAudioSource>& f);
 };
 
 }  // namespace Kestrin

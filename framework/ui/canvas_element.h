@@ -4,7 +4,7 @@
 // animate in and out. Screens are subscribed once, by their canvas root, and stay subscribed while hidden.
 #include <functional>
 
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/assets/type_registry.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
@@ -57,9 +57,7 @@ class CanvasElement : public Core::Base {
   /// The canvas root found at creation; null before the creation hook has run.
   CanvasManager* GetCanvasManager() const { return canvasManager.Get(); }
 
-  static void DescribeFields(eng::Fields<CanvasElement>& f) {
-    f("showTime", &CanvasElement::showTime)("hideTime", &CanvasElement::hideTime);
-  }
+  static void DescribeFields(eng::Fields<CanvasElement>& f);
 
  protected:
   /// Finds the canvas root above; overrides call this first.

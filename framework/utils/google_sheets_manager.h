@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/routine.h"
 #include "engine/platform/data_folder.h"
 #include "framework/core/base.h"
@@ -76,9 +76,7 @@ class GoogleSheetsManager : public Core::Base {
   /// tests.
   static void SetEnvironment(eng::DataFolder::Environment environment);
 
-  static void DescribeFields(eng::Fields<GoogleSheetsManager>& f) {
-    f("SpreadsheetId", &GoogleSheetsManager::SpreadsheetId)("serviceHost", &GoogleSheetsManager::serviceHost);
-  }
+  static void DescribeFields(eng::Fields<GoogleSheetsManager>& f);
 
  private:
   /// One fetch; an empty `address` (configuration missing, already logged) answers "" a frame later.
