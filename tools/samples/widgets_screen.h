@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/assets/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/math/color.h"
@@ -29,7 +29,7 @@ class SampleSoundManager : public Kestrin::ISoundManager {
  public:
   ENG_TYPE_NAME(SampleSoundManager)
 
-  static void DescribeFields(eng::Fields<SampleSoundManager>& f) { f.Inherit<Kestrin::ISoundManager>(); }
+  static void DescribeFields(eng::Fields<SampleSoundManager>& f);
 };
 
 /// Wires the screen's widgets to its read-outs. Place it on a root before the canvas: the sound switch
@@ -55,13 +55,7 @@ class WidgetsScreen : public eng::Component {
   eng::Vector2 markerHome{};
   eng::Vector2 markerRange{300, 100};
 
-  static void DescribeFields(eng::Fields<WidgetsScreen>& f) {
-    f("buttons", &WidgetsScreen::buttons)("toggle", &WidgetsScreen::toggle)("videoButton", &WidgetsScreen::videoButton)("soundToggle", &WidgetsScreen::soundToggle)(
-        "soundOnColor", &WidgetsScreen::soundOnColor)("soundOffColor", &WidgetsScreen::soundOffColor)(
-        "pressedText", &WidgetsScreen::pressedText)("toggleText", &WidgetsScreen::toggleText)(
-        "soundText", &WidgetsScreen::soundText)("marker", &WidgetsScreen::marker)(
-        "markerHome", &WidgetsScreen::markerHome)("markerRange", &WidgetsScreen::markerRange);
-  }
+  static void DescribeFields(eng::Fields<WidgetsScreen>& f);
 
  protected:
   void OnCreated() override;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/assets/json_io.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
@@ -36,7 +38,7 @@ class Crate : public Kestrin::PoolableElement {
   int weight = 0;
   std::function<void(Crate*)> onReturned;
 
-  static void DescribeFields(eng::Fields<Crate>& f) { f("weight", &Crate::weight); }
+  static void DescribeFields(eng::Fields<Crate>& f);
 
   void Subscribe() override { Note("Subscribe"); }
   void Unsubscribe() override { Note(std::string("Unsubscribe active=") + (GetGameObject()->IsActiveSelf() ? "1" : "0")); }
@@ -64,7 +66,7 @@ class Gem : public Kestrin::PoolableElement {
  public:
   ENG_TYPE_NAME(Gem)
   bool returnWithAll = true;
-  static void DescribeFields(eng::Fields<Gem>& f) { f("returnWithAll", &Gem::returnWithAll); }
+  static void DescribeFields(eng::Fields<Gem>& f);
   bool IsReturnToPoolWithAllElements() const override { return returnWithAll; }
   void OnReturned() override { HookLog().push_back(GetGameObject()->GetName() + " OnReturned"); }
 };
@@ -87,7 +89,7 @@ class Fuel : public eng::Component, public Grotmar::ITemplatePoolElement {
  public:
   ENG_TYPE_NAME(Fuel)
   int amount = 0;
-  static void DescribeFields(eng::Fields<Fuel>& f) { f("amount", &Fuel::amount); }
+  static void DescribeFields(eng::Fields<Fuel>& f);
   void OnRetrievedFromPool() override { Note("retrieved"); }
   void OnReturnedToPool() override { Note(std::string("returned active=") + (GetGameObject()->IsActiveSelf() ? "1" : "0")); }
   /// Tells copies apart, since they all share the template's name.
