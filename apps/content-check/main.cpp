@@ -6,6 +6,7 @@
 
 #include "engine/assets/content_check.h"
 #include "engine/assets/type_registry.h"
+#include "engine/physics/physics.h"
 #include "framework/core/framework_types.h"
 #include "tools/tools_types.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path root = argc == 2 ? argv[1] : "content";
   // Every layer's types must be known before content naming them is read.
   eng::RegisterEngineTypes();
+  eng::RegisterPhysicsTypes();
   Kestrin::RegisterFrameworkTypes();
   Tools::RegisterToolsTypes();
 

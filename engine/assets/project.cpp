@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "engine/assets/content_path.h"
+#include "engine/assets/fields.h"
 #include "engine/assets/json_io.h"
 #include "engine/assets/scene_file.h"
 #include "engine/core/engine.h"

@@ -14,7 +14,7 @@ namespace eng {
 
 class AudioSource : public Component {
  public:
-  const char* TypeName() const override { return "AudioSource"; }
+  ENG_COMPONENT(AudioSource)
 
   /// None when no clip is set or its library was cleared.
   AudioClip* GetClip() const { return clip_.Get(); }

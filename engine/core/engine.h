@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/hook_list.h"
 #include "engine/core/random.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
@@ -120,7 +121,7 @@ class Engine {
   void RegisterLive(Component* c);
   void UnregisterLive(Component* c);
   void FlushFirstFrames();
-  void RunHookList(std::map<std::uint64_t, Component*>& list, std::uint8_t bit);
+  void RunHookList(HookList& list, void (Component::*hook)());
   void RunStage(Stage s);
   void DestroyObjectNow(GameObject* g);
   void DestroyComponentNow(Component* c);
@@ -139,7 +140,7 @@ class Engine {
   bool started_ = false;
   double physicsAccumulator_ = 0;
 
-  std::map<std::uint64_t, Component*> frameList_, lateList_, physicsList_;
+  HookList frameList_, lateList_, physicsList_;
   std::vector<Ref<Component>> pendingFirstFrame_;
   std::vector<Ref<Object>> pendingDestroy_;
   std::vector<std::unique_ptr<GameObject>> graveObjects_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/fields.h"
 #include "engine/core/engine.h"
 #include "engine/math/mathf.h"
 #include "engine/platform/screen.h"

@@ -1,5 +1,6 @@
 #include "engine/render/mesh_renderer.h"
 
+#include "engine/assets/fields.h"
 #include "engine/core/game_object.h"
 
 namespace eng {

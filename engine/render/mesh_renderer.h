@@ -10,7 +10,7 @@ namespace eng {
 
 class MeshRenderer : public Renderer {
  public:
-  ENG_TYPE_NAME(MeshRenderer)
+  ENG_COMPONENT(MeshRenderer)
 
   /// The mesh of the MeshFilter on the same object, or null.
   Mesh* GetDrawnMesh() const;

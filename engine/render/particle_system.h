@@ -10,7 +10,7 @@ namespace eng {
 /// A particle effect: a cycle of Duration() seconds that plays once or loops.
 class ParticleSystem : public Component {
  public:
-  ENG_TYPE_NAME(ParticleSystem)
+  ENG_COMPONENT(ParticleSystem)
 
   /// Starts a cycle from the beginning; does nothing while already playing. The time only advances
   /// while the object is active and the component enabled.
@@ -50,9 +50,5 @@ class ParticleSystem : public Component {
   bool playing_ = false;
   float time_ = 0;
 };
-
-/// Registers the render types content files may name (ParticleSystem, Camera, SkyGradient, MeshFilter,
-/// MeshRenderer, SpriteRenderer; the assets Material, Texture2D, Sprite). Calling again does nothing.
-void RegisterRenderTypes();
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/assets/fields.h"
 #include "engine/core/static_reset.h"
 #include "engine/math/mathf.h"
 #include "engine/render/named_enum.h"

@@ -12,7 +12,7 @@ namespace eng {
 
 class SkyGradient : public Component {
  public:
-  ENG_TYPE_NAME(SkyGradient)
+  ENG_COMPONENT(SkyGradient)
 
   SkyGradient();
 

@@ -1,5 +1,7 @@
 #include "engine/render/sprite_renderer.h"
 
+#include "engine/assets/fields.h"
+
 namespace eng {
 
 Bounds SpriteRenderer::GetBounds() const {

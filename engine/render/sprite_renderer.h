@@ -11,7 +11,7 @@ namespace eng {
 
 class SpriteRenderer : public Renderer {
  public:
-  ENG_TYPE_NAME(SpriteRenderer)
+  ENG_COMPONENT(SpriteRenderer)
 
   Sprite* GetSprite() const { return sprite_; }
   void SetSprite(Sprite* sprite) { sprite_ = sprite; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/assets/fields.h"
 #include "engine/render/named_enum.h"
 
 namespace eng {

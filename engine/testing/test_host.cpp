@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/static_reset.h"
+#include "engine/physics/physics.h"
 #include "framework/core/auto_loader.h"
 #include "framework/core/framework_types.h"
 
@@ -17,6 +18,7 @@ TestHost::TestHost() : TestHost(Options{}) {}
 
 TestHost::TestHost(Options options) {
   ResetStatics();
+  eng::RegisterPhysicsTypes();
   Kestrin::RegisterFrameworkTypes();
   Clock::SetCurrent(&clock_);
   log_ = std::make_unique<LogCapture>();

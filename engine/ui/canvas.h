@@ -18,7 +18,7 @@ enum class CanvasScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
 
 class Canvas : public Component {
  public:
-  ENG_TYPE_NAME(Canvas)
+  ENG_COMPONENT(Canvas)
 
   /// Content writes it as an integer: 0 screen overlay, 1 world space (placed by its own rect transform).
   CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;

@@ -11,7 +11,7 @@ namespace eng {
 
 class CanvasGroup : public Component {
  public:
-  ENG_TYPE_NAME(CanvasGroup)
+  ENG_COMPONENT(CanvasGroup)
 
   float GetAlpha() const { return alpha_; }
   /// Clamped to [0, 1].

@@ -15,7 +15,7 @@ namespace eng {
 
 class EventSystem : public Component, public UiRaycastProvider {
  public:
-  ENG_TYPE_NAME(EventSystem)
+  ENG_COMPONENT(EventSystem)
 
   /// How far (pixels) a pointer must move from where it was pressed before a drag begins.
   float dragThreshold = 10;

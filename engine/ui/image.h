@@ -16,7 +16,7 @@ enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 
 
 class Image : public Graphic, public ILayoutElement {
  public:
-  ENG_TYPE_NAME(Image)
+  ENG_COMPONENT(Image)
 
   /// Null draws a plain rectangle in the graphic's colour.
   const Sprite* sprite = nullptr;

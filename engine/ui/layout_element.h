@@ -25,7 +25,7 @@ class ILayoutElement {
 /// Sizes set by hand; every field starts unset (-1), so an element only overrides what it states.
 class LayoutElement : public Component, public ILayoutElement {
  public:
-  ENG_TYPE_NAME(LayoutElement)
+  ENG_COMPONENT(LayoutElement)
 
   /// Layouts skip this object entirely.
   bool ignoreLayout = false;

@@ -18,10 +18,10 @@ class Camera;
 
 class RectTransform : public Transform {
  public:
+  ENG_COMPONENT(RectTransform)
+
   /// Index into a Vector2: x is horizontal, y vertical.
   enum class Axis { Horizontal = 0, Vertical = 1 };
-
-  const char* TypeName() const override { return "RectTransform"; }
 
   /// Anchors are fractions of the parent's rectangle, (0, 0) its bottom-left corner, (1, 1) its top-right.
   Vector2 GetAnchorMin() const { return anchorMin_; }

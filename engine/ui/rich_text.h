@@ -24,7 +24,7 @@ std::string StripRichTextTags(std::string_view text);
 
 class RichText : public Text {
  public:
-  ENG_TYPE_NAME(RichText)
+  ENG_COMPONENT(RichText)
 
   /// Runs with the tags applied; the tags themselves take no room.
   std::vector<TextRun> GetRuns() const override;

@@ -27,7 +27,7 @@ enum class TextAnchor {
 
 class Text : public Graphic, public ILayoutElement {
  public:
-  ENG_TYPE_NAME(Text)
+  ENG_COMPONENT(Text)
 
   /// In pixels of the canvas (canvas units).
   float fontSize = 14;

@@ -1,10 +1,10 @@
 #pragma once
-// Registers the UI component types so scene and template files can name them.
+// The UI area's registration (part of eng::RegisterEngineTypes).
 
 namespace eng {
 
-/// RectTransform, Canvas, CanvasGroup, Image, Text, RichText and LayoutElement. Call once at start-up with
-/// the other layers' registrations; calling again does nothing.
+/// RectTransform, Canvas, CanvasGroup, EventSystem, Image, Text, RichText and LayoutElement. Calling again
+/// does nothing.
 void RegisterUiTypes();
 
 }  // namespace eng

@@ -52,7 +52,7 @@ inline std::string NameOf(const eng::Object* o) { return o ? o->GetName() : std:
 /// Logs what its fields hold when its hooks run, so tests see whether fields were set first.
 class TplProbe : public eng::Component {
  public:
-  ENG_TYPE_NAME(TplProbe)
+  ENG_COMPONENT(TplProbe)
   float speed = 0;
   eng::Ref<eng::Transform> target;
   eng::Ref<TplProbe> partner;
@@ -71,14 +71,14 @@ class TplProbe : public eng::Component {
 
 class ResProbe : public eng::Component {
  public:
-  ENG_TYPE_NAME(ResProbe)
+  ENG_COMPONENT(ResProbe)
   eng::Ref<eng::Transform> target;
   static void DescribeFields(eng::Fields<ResProbe>& f);
 };
 
 class SceneProbe : public eng::Component {
  public:
-  ENG_TYPE_NAME(SceneProbe)
+  ENG_COMPONENT(SceneProbe)
   std::string label;
   eng::Ref<SceneProbe> other;
   static void DescribeFields(eng::Fields<SceneProbe>& f);
@@ -90,7 +90,7 @@ class SceneProbe : public eng::Component {
 /// Not registered: cloning an object that carries it must fail.
 class Unregistered : public eng::Component {
  public:
-  ENG_TYPE_NAME(Unregistered)
+  ENG_COMPONENT(Unregistered)
 };
 
 /// Registration is idempotent, so every test calls this.

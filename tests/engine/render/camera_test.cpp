@@ -7,7 +7,7 @@
 #include "engine/assets/json_io.h"
 #include "engine/platform/screen.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/particle_system.h"
+#include "engine/render/render_types.h"
 #include "engine/render/sky_gradient.h"
 #include "engine/testing/test_host.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/assets/json_io.h"
 #include "engine/assets/resources.h"
-#include "engine/render/particle_system.h"
+#include "engine/render/render_types.h"
 
 namespace {
 

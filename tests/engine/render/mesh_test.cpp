@@ -8,7 +8,7 @@
 
 #include "engine/assets/json_io.h"
 #include "engine/render/mesh_filter.h"
-#include "engine/render/particle_system.h"
+#include "engine/render/render_types.h"
 #include "engine/render/procedural_mesh.h"
 #include "engine/testing/test_host.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/assets/template.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/particle_system.h"
+#include "engine/render/render_types.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/testing/test_host.h"
 

@@ -1,5 +1,7 @@
 #include "tests/framework/pools/pool_test_types.h"
 
+#include "engine/assets/fields.h"
+
 namespace pool_test {
 
 void Crate::DescribeFields(eng::Fields<Crate>& f) { f("weight", &Crate::weight); }

@@ -34,7 +34,7 @@ bool IsListedActive(const T* e) {
 /// Logs every hook; `onReturned` lets a test make its return hook misbehave.
 class Crate : public Kestrin::PoolableElement {
  public:
-  ENG_TYPE_NAME(Crate)
+  ENG_COMPONENT(Crate)
   int weight = 0;
   std::function<void(Crate*)> onReturned;
 
@@ -64,7 +64,7 @@ class Crate : public Kestrin::PoolableElement {
 /// Its flag comes from its template's field, so tests can see which template decides.
 class Gem : public Kestrin::PoolableElement {
  public:
-  ENG_TYPE_NAME(Gem)
+  ENG_COMPONENT(Gem)
   bool returnWithAll = true;
   static void DescribeFields(eng::Fields<Gem>& f);
   bool IsReturnToPoolWithAllElements() const override { return returnWithAll; }
@@ -73,7 +73,7 @@ class Gem : public Kestrin::PoolableElement {
 
 class Spark : public Kestrin::AutoReturnablePoolableParticle {
  public:
-  ENG_TYPE_NAME(Spark)
+  ENG_COMPONENT(Spark)
   int returns = 0;
   void OnReturned() override { ++returns; }
   const eng::ParticleSystem* Effect() const { return particle.Get(); }
@@ -82,12 +82,12 @@ class Spark : public Kestrin::AutoReturnablePoolableParticle {
 /// A pooled type that no template carries.
 class Orphan : public Kestrin::PoolableElement {
  public:
-  ENG_TYPE_NAME(Orphan)
+  ENG_COMPONENT(Orphan)
 };
 
 class Fuel : public eng::Component, public Grotmar::ITemplatePoolElement {
  public:
-  ENG_TYPE_NAME(Fuel)
+  ENG_COMPONENT(Fuel)
   int amount = 0;
   static void DescribeFields(eng::Fields<Fuel>& f);
   void OnRetrievedFromPool() override { Note("retrieved"); }

@@ -23,7 +23,7 @@ using HookLog = std::vector<std::string>;
 
 class RecordingScreen : public CanvasElement {
  public:
-  ENG_TYPE_NAME(RecordingScreen)
+  ENG_COMPONENT(RecordingScreen)
 
   HookLog* log = nullptr;
   int created = 0;
