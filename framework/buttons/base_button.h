@@ -106,7 +106,7 @@ class BaseButton : public Core::Base,
 /// Tints the target while pressed.
 class ButtonColor : public BaseButton {
  public:
-  ENG_TYPE_NAME(ButtonColor)
+  ENG_COMPONENT(ButtonColor)
   static constexpr const char* PressSequenceID = "press";
 
   eng::Color pressedColor{200.0f / 255.0f, 200.0f / 255.0f, 200.0f / 255.0f, 1.0f};
@@ -126,7 +126,7 @@ class ButtonColor : public BaseButton {
 /// Swaps the target image's sprite while pressed, at once; the target must carry a UI image.
 class ButtonImage : public BaseButton {
  public:
-  ENG_TYPE_NAME(ButtonImage)
+  ENG_COMPONENT(ButtonImage)
 
   const eng::Sprite* normalImage = nullptr;
   const eng::Sprite* pressedImage = nullptr;
@@ -147,7 +147,7 @@ class ButtonImage : public BaseButton {
 /// Sinks the target to anchored (0, 0) while pressed; `offset` is where it rests.
 class ButtonPress : public BaseButton {
  public:
-  ENG_TYPE_NAME(ButtonPress)
+  ENG_COMPONENT(ButtonPress)
   static constexpr const char* PressSequenceID = "press";
 
   eng::Vector2 offset{0, 0};
@@ -162,7 +162,7 @@ class ButtonPress : public BaseButton {
 /// Shrinks the target while pressed.
 class ButtonScale : public BaseButton {
  public:
-  ENG_TYPE_NAME(ButtonScale)
+  ENG_COMPONENT(ButtonScale)
   static constexpr const char* PressSequenceID = "press";
 
   float scaleOnPress = 0.8f;
@@ -204,7 +204,7 @@ struct StateDependableObject {
 /// handler decides (for example by shaking the button).
 class InactiveButtonColor : public ButtonColor {
  public:
-  ENG_TYPE_NAME(InactiveButtonColor)
+  ENG_COMPONENT(InactiveButtonColor)
 
   bool isButtonActivated = false;
   std::vector<StateDependableGraphic> colorGraphics;

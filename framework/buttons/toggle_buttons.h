@@ -59,7 +59,7 @@ struct KnobLook {
 /// A switch drawn as a knob sliding along a holder; `kob` and `holder` are required.
 class ColorToggleButton : public IBaseToggleButton {
  public:
-  ENG_TYPE_NAME(ColorToggleButton)
+  ENG_COMPONENT(ColorToggleButton)
   static constexpr float AnimationTime = KnobLook::AnimationTime;
   static constexpr eng::Ease AnimationEase = KnobLook::AnimationEase;
 
@@ -160,7 +160,7 @@ namespace Kestrin::UI {
 /// The settings pop-up's sound switch: reads and flips the sound service's stored switch, which must exist.
 class SoundImageToogleButton : public Deprecated::ImageToogleButton_Deprecated {
  public:
-  ENG_TYPE_NAME(SoundImageToogleButton)
+  ENG_COMPONENT(SoundImageToogleButton)
 
   void OnToogle() override;
   bool IsToogleOn() override;

@@ -15,7 +15,7 @@ namespace Kestrin {
 
 class StateMachineCamera : public Core::Base {
  public:
-  const char* TypeName() const override { return "StateMachineCamera"; }
+  ENG_COMPONENT(StateMachineCamera)
 
   /// Clock of the transition tweens, scaled time either way. Editor-set.
   eng::UpdateType updateType = eng::UpdateType::Normal;

@@ -19,7 +19,7 @@ namespace Kestrin {
 /// Turns the engine's frame, scene-loaded, focus and pause notices into framework events.
 class ApplicationManager : public eng::Component {
  public:
-  const char* TypeName() const override { return "ApplicationManager"; }
+  ENG_COMPONENT(ApplicationManager)
 
  protected:
   void OnCreated() override;
@@ -31,7 +31,7 @@ class ApplicationManager : public eng::Component {
 /// A Base that outlives every scene, for sequences that must not die with a scene object.
 class SequenceManager : public Core::Base {
  public:
-  const char* TypeName() const override { return "SequenceManager"; }
+  ENG_COMPONENT(SequenceManager)
   static SequenceManager* GetInstance();
 
  protected:
@@ -50,7 +50,7 @@ class KestrinLogTypeScriptable : public eng::Asset {
 class KestrinLogManager : public eng::Component, public EventTrace::Receiver {
  public:
   using Parameters = std::map<std::string, std::string>;
-  const char* TypeName() const override { return "KestrinLogManager"; }
+  ENG_COMPONENT(KestrinLogManager)
   static KestrinLogManager* GetInstance();
 
   void Log(KestrinLogType category, std::string_view message);

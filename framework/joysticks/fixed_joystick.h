@@ -20,7 +20,7 @@ class FixedJoystick : public SmartInput,
                       public eng::IPointerUpHandler,
                       public eng::IDragHandler {
  public:
-  ENG_TYPE_NAME(FixedJoystick)
+  ENG_COMPONENT(FixedJoystick)
 
   /// The ring's radius in local units of this widget's rectangle (not pixels). Must be positive; with 0
   /// the axes read 0.

@@ -20,7 +20,7 @@ class FollowJoystick : public SmartInput,
                        public eng::IPointerUpHandler,
                        public eng::IDragHandler {
  public:
-  ENG_TYPE_NAME(FollowJoystick)
+  ENG_COMPONENT(FollowJoystick)
 
   /// The ring's radius in screen pixels. Must be positive; with 0 the axes read 0.
   float maxValueInPixels = 0;

@@ -14,7 +14,7 @@ class Touchpad : public SmartInput,
                  public eng::IPointerUpHandler,
                  public eng::IDragHandler {
  public:
-  ENG_TYPE_NAME(Touchpad)
+  ENG_COMPONENT(Touchpad)
 
   /// Axis value per pixel of movement.
   float horizontalSensitivity = 0;

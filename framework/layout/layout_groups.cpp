@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/assets/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "framework/utils/extensions.h"

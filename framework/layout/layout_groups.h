@@ -12,8 +12,6 @@ namespace Kestrin::UI {
 
 class IBaseLayoutGroup : public Core::Base {
  public:
-  ENG_TYPE_NAME(IBaseLayoutGroup)
-
   /// Where the elements sit relative to the group's origin. Each group honours only the members of its
   /// own direction (plus Center); with any other member UpdateLayout does nothing.
   enum class Align { Left = 0, Center = 1, Right = 2, Top = 3, Bottom = 4 };
@@ -43,7 +41,7 @@ class IBaseLayoutGroup : public Core::Base {
 /// A row of the active elements, left to right; inactive ones close their gap.
 class BaseHorizontalLayoutGroup : public IBaseLayoutGroup {
  public:
-  ENG_TYPE_NAME(BaseHorizontalLayoutGroup)
+  ENG_COMPONENT(BaseHorizontalLayoutGroup)
 
   /// Left, Center and Right; anything else does nothing.
   void UpdateLayout() override;
@@ -65,7 +63,7 @@ class BaseHorizontalLayoutGroup : public IBaseLayoutGroup {
 /// A column of every element, growing downwards; inactive ones keep their place.
 class BaseVerticalLayoutGroup : public IBaseLayoutGroup {
  public:
-  ENG_TYPE_NAME(BaseVerticalLayoutGroup)
+  ENG_COMPONENT(BaseVerticalLayoutGroup)
 
   /// Top, Center and Bottom; anything else does nothing.
   void UpdateLayout() override;
@@ -88,7 +86,7 @@ class BaseVerticalLayoutGroup : public IBaseLayoutGroup {
 /// one element: otherwise sizes and layouts throw std::logic_error and change nothing.
 class BaseMatrixLayoutGroup : public IBaseLayoutGroup {
  public:
-  ENG_TYPE_NAME(BaseMatrixLayoutGroup)
+  ENG_COMPONENT(BaseMatrixLayoutGroup)
 
   int columns = 1;
   /// Gap between rows.

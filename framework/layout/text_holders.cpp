@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/assets/fields.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 

@@ -22,7 +22,7 @@ namespace Kestrin::UI {
 /// Sets a plain text and makes its own rect as wide as the text plus `additionalSize`.
 class ResizableTextHolder : public Core::Base {
  public:
-  ENG_TYPE_NAME(ResizableTextHolder)
+  ENG_COMPONENT(ResizableTextHolder)
 
   float additionalSize = 0;
   eng::Ref<eng::Text> text;
@@ -40,7 +40,7 @@ class ResizableTextHolder : public Core::Base {
 /// ResizableTextHolder for a rich ("mesh") text.
 class ResizableTextHolderMeshText : public Core::Base {
  public:
-  ENG_TYPE_NAME(ResizableTextHolderMeshText)
+  ENG_COMPONENT(ResizableTextHolderMeshText)
 
   float additionalSize = 0;
   eng::Ref<eng::RichText> text;
@@ -56,7 +56,7 @@ class ResizableTextHolderMeshText : public Core::Base {
 /// Sets a plain text, then relays out the group it sits in.
 class ResizableTextHolder2 : public Core::Base {
  public:
-  ENG_TYPE_NAME(ResizableTextHolder2)
+  ENG_COMPONENT(ResizableTextHolder2)
 
   eng::Ref<eng::Text> text;
   eng::Ref<IBaseLayoutGroup> layoutGroup;
@@ -70,7 +70,7 @@ class ResizableTextHolder2 : public Core::Base {
 /// A text and an icon side by side, kept centred on anchored x 0 as the text changes.
 class TextWithImage : public Core::Base {
  public:
-  ENG_TYPE_NAME(TextWithImage)
+  ENG_COMPONENT(TextWithImage)
 
   eng::Ref<Core::Base> leftComponent;
   eng::Ref<Core::Base> rightComponent;
@@ -94,7 +94,7 @@ class TextWithImage : public Core::Base {
 /// Turns its own rect every frame so its local y axis points at the canvas position of a world object.
 class UI_LookAt : public Core::Base {
  public:
-  ENG_TYPE_NAME(UI_LookAt)
+  ENG_COMPONENT(UI_LookAt)
 
   eng::Ref<CanvasElement> canvasElement;
   eng::Ref<eng::Transform> worldSpaceTarget;
@@ -118,7 +118,7 @@ namespace Grotmar {
 /// follows every change of that text while enabled.
 class AlignToText : public eng::Component {
  public:
-  ENG_TYPE_NAME(AlignToText)
+  ENG_COMPONENT(AlignToText)
 
   enum class Align { left = 0, right = 1 };
 

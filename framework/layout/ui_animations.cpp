@@ -1,5 +1,7 @@
 #include "framework/layout/ui_animations.h"
 
+#include "engine/assets/fields.h"
+
 namespace Kestrin::UI {
 
 void Blick::OnEnabled() {

@@ -13,7 +13,7 @@ namespace Kestrin::UI {
 /// and rests there for `delay`. The first pass waits `startDelay`. Needs a rect transform.
 class Blick : public Core::Base {
  public:
-  ENG_TYPE_NAME(Blick)
+  ENG_COMPONENT(Blick)
 
   float fromX = 0;
   float toX = 0;
@@ -33,7 +33,7 @@ class Blick : public Core::Base {
 /// An endless drift along anchored x: `leftX` to `rightX` and back, `time` each way. Needs a rect transform.
 class MoveLeftRight : public Core::Base {
  public:
-  ENG_TYPE_NAME(MoveLeftRight)
+  ENG_COMPONENT(MoveLeftRight)
 
   float leftX = 0;
   float rightX = 0;
@@ -53,7 +53,7 @@ class MoveLeftRight : public Core::Base {
 /// Enabling it on an object with neither a UI graphic nor a renderer throws NotImplementedException.
 class FadeInOut : public Core::Base {
  public:
-  ENG_TYPE_NAME(FadeInOut)
+  ENG_COMPONENT(FadeInOut)
 
   struct FadeSettings {
     float time = 0;
@@ -86,7 +86,7 @@ namespace Kestrin {
 /// at the end of each backward pass).
 class ScaleAnimationOnEnable : public Core::Base {
  public:
-  ENG_TYPE_NAME(ScaleAnimationOnEnable)
+  ENG_COMPONENT(ScaleAnimationOnEnable)
 
   eng::Vector3 fromScale;
   eng::Vector3 toScale;
@@ -111,7 +111,7 @@ class ScaleAnimationOnEnable : public Core::Base {
 /// Puts the anchored y back to 0 (x kept) every time the object is enabled. Needs a rect transform.
 class AnchoredPositionYResetor : public Kestrin::Core::Base {
  public:
-  ENG_TYPE_NAME(AnchoredPositionYResetor)
+  ENG_COMPONENT(AnchoredPositionYResetor)
 
  protected:
   void OnEnabled() override;

@@ -47,7 +47,7 @@ struct StateDependableObject {
 
 class OmbrelRewardedButton : public UI::ButtonColor {
  public:
-  ENG_TYPE_NAME(OmbrelRewardedButton)
+  ENG_COMPONENT(OmbrelRewardedButton)
 
   std::vector<StateDependableGraphic> colorGraphics;
   std::vector<StateDependableImageGraphic> imageGraphics;

@@ -8,7 +8,7 @@ namespace Kestrin {
 
 class DelayAudioSource : public IAudioSource {
  public:
-  const char* TypeName() const override { return "DelayAudioSource"; }
+  ENG_COMPONENT(DelayAudioSource)
 
   /// Id of the owned sequence that holds off the next start.
   static constexpr const char* DelayStringId = "d";

@@ -13,8 +13,6 @@ class IPoolableAudioSource;
 /// Registered under ISoundManager: reach the game's service through BaseSingleton<ISoundManager>::GetInstance.
 class ISoundManager : public BaseSingleton<ISoundManager> {
  public:
-  const char* TypeName() const override { return "ISoundManager"; }
-
   /// The switch while the player has never flipped it (no "sound" key stored yet).
   bool defaultEnabled = true;
 

@@ -21,7 +21,7 @@ class CanvasManager;
 
 class CanvasElement : public Core::Base {
  public:
-  ENG_TYPE_NAME(CanvasElement)
+  ENG_COMPONENT(CanvasElement)
 
   /// Seconds of real time between the start and the finish of Show.
   float showTime = 0;

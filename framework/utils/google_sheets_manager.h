@@ -27,7 +27,7 @@ class FormatException : public std::runtime_error {
 
 class GoogleSheetsManager : public Core::Base {
  public:
-  const char* TypeName() const override { return "GoogleSheetsManager"; }
+  ENG_COMPONENT(GoogleSheetsManager)
 
   /// Rows of cells; after FillData every row has the same length.
   using Table = std::vector<std::vector<std::string>>;

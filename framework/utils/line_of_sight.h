@@ -18,7 +18,7 @@ namespace Kestrin::Utils {
 
 class LineOfSight : public Core::Base {
  public:
-  const char* TypeName() const override { return "LineOfSight"; }
+  ENG_COMPONENT(LineOfSight)
 
   /// One ray of the fan.
   struct ViewCastInfo {
