@@ -1,13 +1,11 @@
 #include "tools/tools_types.h"
 
-#include "engine/assets/type_registry.h"
-#include "tools/samples/widgets_screen.h"
+#include <initializer_list>
 
 namespace Tools {
 
 void RegisterToolsTypes() {
-  ENG_REGISTER_COMPONENT(Samples::SampleSoundManager);
-  ENG_REGISTER_COMPONENT(Samples::WidgetsScreen);
+  for (auto area : {RegisterSamplesTypes}) area();
 }
 
 }  // namespace Tools

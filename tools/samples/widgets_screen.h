@@ -27,7 +27,7 @@ namespace Samples {
 /// so the sound switch has a service to read and flip.
 class SampleSoundManager : public Kestrin::ISoundManager {
  public:
-  ENG_TYPE_NAME(SampleSoundManager)
+  ENG_COMPONENT(SampleSoundManager)
 
   static void DescribeFields(eng::Fields<SampleSoundManager>& f);
 };
@@ -36,7 +36,7 @@ class SampleSoundManager : public Kestrin::ISoundManager {
 /// gets its two looks here before it is first shown.
 class WidgetsScreen : public eng::Component {
  public:
-  ENG_TYPE_NAME(WidgetsScreen)
+  ENG_COMPONENT(WidgetsScreen)
 
   /// Each click writes "Pressed: <button's object name>" into `pressedText`.
   std::vector<eng::Ref<Kestrin::UI::BaseButton>> buttons;
