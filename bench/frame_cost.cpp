@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/type_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
 #include "engine/platform/sdl/sdl_window.h"
@@ -20,13 +21,12 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/procedural_mesh.h"
 #include "engine/render/render_settings.h"
-#include "engine/testing/test_host.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/freetype_text_metrics.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_types.h"
+#include "framework/testing/framework_host.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ void BuildUi() {
 
 void BM_FrameCost(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
   eng::RegisterUiTypes();
   eng::TextMetrics::SetCurrent(eng::FreeTypeTextMetrics::OpenFirst(eng::FreeTypeTextMetrics::DefaultFontCandidates()));
   std::unique_ptr<eng::SdlWindow> window;

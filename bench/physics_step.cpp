@@ -6,7 +6,7 @@
 
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
-#include "engine/testing/test_host.h"
+#include "framework/testing/framework_host.h"
 
 namespace {
 
@@ -21,9 +21,9 @@ struct Racer {
 };
 
 void BM_PhysicsStep(benchmark::State& state) {
-  eng::TestHost::Options options;
+  Kestrin::FrameworkHost::Options options;
   options.fixedDeltaTime = kStep;
-  eng::TestHost host(options);
+  Kestrin::FrameworkHost host(options);
   auto& engine = host.GetEngine();
   for (int x = 0; x < kGrid; ++x) {
     for (int z = 0; z < kGrid; ++z) {

@@ -14,8 +14,8 @@
 #include "engine/assets/type_registry.h"
 #include "engine/core/engine.h"
 #include "engine/render/particle_system.h"
-#include "engine/testing/test_host.h"
 #include "framework/pools/pools_manager.h"
+#include "framework/testing/framework_host.h"
 
 namespace {
 
@@ -56,8 +56,8 @@ struct World {
     host.Step(2);
     Kestrin::PoolsManager::ReturnElement(b);
   }
-  static eng::TestHost::Options Options() {
-    eng::TestHost::Options o;
+  static Kestrin::FrameworkHost::Options Options() {
+    Kestrin::FrameworkHost::Options o;
     o.bootFramework = true;
     o.start = false;
     return o;
@@ -74,7 +74,7 @@ struct World {
     host.Step();  // frees the destroyed objects
   }
 
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
   eng::Resources resources;
   const eng::Template* brick = nullptr;
 };

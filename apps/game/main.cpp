@@ -73,8 +73,8 @@ eng::PlayerStore OpenStore(const game_app::Options& options) {
 int Run(const game_app::Options& options) {
   const auto started = std::chrono::steady_clock::now();
   const std::string contentDir = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
-  if (!std::filesystem::is_directory(contentDir)) {
-    std::fprintf(stderr, "game: content folder '%s' does not exist\n", contentDir.c_str());
+  if (const auto problem = game_app::ContentFolderProblem(contentDir)) {
+    std::fprintf(stderr, "game: content folder '%s' %s\n", contentDir.c_str(), problem->c_str());
     return 1;
   }
   const Mode mode = ChooseMode(options);
@@ -109,22 +109,6 @@ int Run(const game_app::Options& options) {
     std::printf("saved data: %s (%s)\n", player.path.empty() ? "none" : player.path.string().c_str(),
                 eng::PlayerStoreBackendName(player.backend));
 
-  // The window must exist before the renderer, and both before the first scene is drawn.
-  std::unique_ptr<eng::SdlWindow> window;
-  std::unique_ptr<eng::GlRenderer> renderer;
-  if (drawing) {
-    eng::SdlWindow::Options wo;
-    wo.offscreen = mode == Mode::Offscreen;
-    window = std::make_unique<eng::SdlWindow>(wo);
-    eng::TextMetrics::SetCurrent(
-        eng::FreeTypeTextMetrics::OpenFirst(eng::FreeTypeTextMetrics::DefaultFontCandidates()));
-    renderer = std::make_unique<eng::GlRenderer>(&eng::SdlWindow::GetProcAddress);
-    if (mode == Mode::Window) eng::Audio::SetBackend(std::make_unique<eng::SdlAudioBackend>());
-    if (report)
-      std::printf("drawing %s with %s\n", mode == Mode::Window ? "in a window" : "offscreen",
-                  renderer->RendererName().c_str());
-  }
-
   eng::EngineConfig config;
   config.store = player.store;
   config.contentRoot = contentDir;
@@ -132,6 +116,23 @@ int Run(const game_app::Options& options) {
   config.fixedDeltaTime = project.fixedDeltaTime;
   eng::Engine engine(config);
   eng::ApplyProject(engine, project);
+
+  // The engine owns the window, the renderer and the sound device as modules and closes them with itself,
+  // the renderer before the window whose GL context it draws with.
+  eng::SdlWindow* window = nullptr;
+  eng::GlRenderer* renderer = nullptr;
+  if (drawing) {
+    eng::SdlWindow::Options wo;
+    wo.offscreen = mode == Mode::Offscreen;
+    window = &engine.AddModule<eng::SdlWindow>(wo);
+    eng::TextMetrics::SetCurrent(
+        eng::FreeTypeTextMetrics::OpenFirst(eng::FreeTypeTextMetrics::DefaultFontCandidates()));
+    renderer = &engine.AddModule<eng::GlRenderer>(&eng::SdlWindow::GetProcAddress);
+    if (mode == Mode::Window) engine.AddModule<eng::AudioModule>(std::make_unique<eng::SdlAudioBackend>());
+    if (report)
+      std::printf("drawing %s with %s\n", mode == Mode::Window ? "in a window" : "offscreen",
+                  renderer->RendererName().c_str());
+  }
 
   // The publisher SDK stand-in: remote values from content/remote_config.json (when present) and --remote,
   // which wins; analytics notices next to the saved data. A window shows rewarded videos as an overlay;
@@ -151,20 +152,18 @@ int Run(const game_app::Options& options) {
     analyticsPath = sink->Path().string();
     sdkOptions.analytics = std::move(sink);
   }
-  eng::SimulatedPublisherSdk sdk(std::move(sdkOptions));
-  eng::PublisherSdk::SetCurrent(&sdk);
+  auto simulated = std::make_unique<eng::SimulatedPublisherSdk>(std::move(sdkOptions));
+  const eng::SimulatedPublisherSdk& sdk = *simulated;
+  engine.AddModule<eng::SdkModule>(std::move(simulated));
   if (report)
     std::printf("publisher SDK: stand-in (%s), analytics to %s, remote values: %s\n", sdk.FaceName().c_str(),
                 analyticsPath.c_str(), sdk.Remote().Describe().c_str());
   // Real HTTP for the run; declared after the engine, so its worker is joined before the engine goes.
   eng::HttpClientScope http(std::make_unique<eng::CurlHttpClient>());
   engine.SetBootHook([](eng::Engine&) { Kestrin::AutoLoader::LoadAutoLoadableObjects(); });
+  // Mouse, fingers and keys into the engine; the window pumps them at the platform-events stage.
   std::unique_ptr<eng::SdlInput> input;
-  if (window) {
-    window->AttachTo(engine);
-    renderer->AttachTo(engine, *window);
-    input = std::make_unique<eng::SdlInput>(*window, engine);  // mouse, fingers and keys into the engine
-  }
+  if (window) input = std::make_unique<eng::SdlInput>(*window, engine);
 
   long frame = 0;
   engine.Scenes().AddLoadedListener(nullptr, [&](eng::Scene& s, eng::LoadSceneMode loadMode) {
@@ -191,7 +190,7 @@ int Run(const game_app::Options& options) {
   if (options.frames) {
     frames = *options.frames;
   } else if (options.seconds) {
-    frames = static_cast<long>(std::ceil(*options.seconds / options.delta - 1e-9));
+    frames = game_app::FramesFor(*options.seconds, options.delta);
   } else if (mode == Mode::Headless) {
     frames = 300;
   } else if (!options.screenshot.empty()) {
@@ -249,7 +248,5 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     std::fprintf(stderr, "game: start-up failed: %s\n", e.what());
   }
-  // The audio device closes before static destruction; the engine that used it is gone by now.
-  eng::Audio::SetBackend(nullptr);
   return code;
 }

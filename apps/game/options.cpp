@@ -1,7 +1,11 @@
 #include "apps/game/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
+#include <type_traits>
 
 namespace game_app {
 namespace {
@@ -12,7 +16,35 @@ bool ParseNumber(const std::string& text, T& out) {
   auto [ptr, ec] = std::from_chars(first, last, out);
   return ec == std::errc() && ptr == last && !text.empty();
 }
+
+// Out-of-range text ("1e400", a 21-digit seed) fails to parse, so it gets the same message as any other
+// value outside the range.
+template <class T>
+bool ParseInRange(const std::string& text, T min, T max, T& out) {
+  T value{};
+  if (!ParseNumber(text, value)) return false;
+  if constexpr (std::is_floating_point_v<T>) {
+    if (!std::isfinite(value)) return false;
+  }
+  if (value < min || value > max) return false;
+  out = value;
+  return true;
+}
 }  // namespace
+
+long FramesFor(double seconds, double delta) {
+  // The small allowance keeps 1 s at 0.1 s a frame at 10 frames, whatever the rounding of the quotient.
+  return std::max(1L, static_cast<long>(std::ceil(seconds / delta - 1e-9)));
+}
+
+std::optional<std::string> ContentFolderProblem(const std::string& dir) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(dir, ec);
+  if (status.type() == std::filesystem::file_type::not_found) return "does not exist";
+  if (ec) return "cannot be read: " + ec.message();
+  if (status.type() != std::filesystem::file_type::directory) return "is not a folder";
+  return std::nullopt;
+}
 
 std::string HelpText() {
   return "usage: game [flags]\n"
@@ -23,11 +55,12 @@ std::string HelpText() {
          "\n"
          "  --help            show this text\n"
          "  --headless        run without a window even where there is a display\n"
-         "  --frames N        run N frames (headless default 300 when --seconds is not given)\n"
-         "  --seconds S       run until S seconds of real frame time have passed\n"
-         "  --delta S         length of one frame in seconds (default 0.0166667)\n"
+         "  --frames N        run N frames, 1 to 10000000 (headless default 300 when --seconds is not\n"
+         "                    given)\n"
+         "  --seconds S       run until S seconds of real frame time have passed, 0.001 to 86400\n"
+         "  --delta S         length of one frame in seconds, 0.0001 to 1 (default 0.0166667)\n"
          "  --content DIR     content folder (default: the repository's content/, or $GAME_CONTENT_DIR)\n"
-         "  --seed N          seed of the random generator (default 1)\n"
+         "  --seed N          seed of the random generator, 0 to 18446744073709551615 (default 1)\n"
          "  --data-dir DIR    folder of the player's saved data (default: $GAME_DATA_DIR, else\n"
          "                    $XDG_DATA_HOME/tile-racer or ~/.local/share/tile-racer)\n"
          "  --quiet           print only the summary\n"
@@ -40,6 +73,7 @@ std::string HelpText() {
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
   Options o;
+  std::string secondsText, deltaText;  // as given, for a message about the two together
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](const char* what) -> const std::string* {
@@ -59,8 +93,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       const auto* v = value("a whole number of frames");
       if (!v) return std::nullopt;
       long n = 0;
-      if (!ParseNumber(*v, n) || n < 1) {
-        error = "--frames expects a whole number of at least 1, got '" + *v + "'";
+      if (!ParseInRange(*v, 1L, kMaxFrames, n)) {
+        error = "--frames expects a whole number from 1 to 10000000, got '" + *v + "'";
         return std::nullopt;
       }
       o.frames = n;
@@ -68,20 +102,22 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       const auto* v = value("seconds");
       if (!v) return std::nullopt;
       double s = 0;
-      if (!ParseNumber(*v, s) || !std::isfinite(s) || s <= 0) {
-        error = "--seconds expects a positive number, got '" + *v + "'";
+      if (!ParseInRange(*v, kMinSeconds, kMaxSeconds, s)) {
+        error = "--seconds expects a number of seconds from 0.001 to 86400 (a day), got '" + *v + "'";
         return std::nullopt;
       }
       o.seconds = s;
+      secondsText = *v;
     } else if (a == "--delta") {
       const auto* v = value("seconds per frame");
       if (!v) return std::nullopt;
       double s = 0;
-      if (!ParseNumber(*v, s) || !std::isfinite(s) || s <= 0 || s > 1) {
-        error = "--delta expects a number of seconds above 0 and at most 1, got '" + *v + "'";
+      if (!ParseInRange(*v, kMinDelta, kMaxDelta, s)) {
+        error = "--delta expects a number of seconds from 0.0001 to 1, got '" + *v + "'";
         return std::nullopt;
       }
       o.delta = s;
+      deltaText = *v;
     } else if (a == "--content") {
       const auto* v = value("a folder");
       if (!v) return std::nullopt;
@@ -107,7 +143,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!v) return std::nullopt;
       std::uint64_t s = 0;
       if (!ParseNumber(*v, s)) {
-        error = "--seed expects a whole number of 0 or more, got '" + *v + "'";
+        error = "--seed expects a whole number from 0 to 18446744073709551615, got '" + *v + "'";
         return std::nullopt;
       }
       o.seed = s;
@@ -133,6 +169,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       error = "unknown flag '" + a + "' (see --help)";
       return std::nullopt;
     }
+  }
+  if (o.seconds && !o.frames && FramesFor(*o.seconds, o.delta) > kMaxFrames) {
+    // The default delta makes at most 5184000 frames of a day, so --delta was given.
+    error = "--seconds " + secondsText + " at --delta " + deltaText + " makes " +
+            std::to_string(FramesFor(*o.seconds, o.delta)) + " frames; a run has at most 10000000";
+    return std::nullopt;
   }
   if (o.headless && !o.screenshot.empty()) {
     error = "--screenshot draws a frame, so it cannot go with --headless";

@@ -26,8 +26,24 @@ struct Options {
   std::vector<std::pair<std::string, std::string>> remote;
 };
 
-/// Parses argv; on a bad flag or value returns nothing and sets `error` to a message naming both.
+// What the numeric flags accept. A run has at least one frame and at most kMaxFrames, also when its
+// length is given in seconds; a frame is never so short that its delta rounds to nothing in a float.
+inline constexpr long kMaxFrames = 10'000'000;
+inline constexpr double kMinSeconds = 0.001;
+inline constexpr double kMaxSeconds = 86'400;
+inline constexpr double kMinDelta = 0.0001;
+inline constexpr double kMaxDelta = 1;
+
+/// Parses argv; on a bad flag or value returns nothing and sets `error` to a message naming the flag, the
+/// value and what the flag accepts.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 std::string HelpText();
+
+/// Frames a run of `seconds` takes at `delta` seconds a frame: enough to cover it, at least one.
+long FramesFor(double seconds, double delta);
+
+/// What is wrong with `dir` as the content folder ("does not exist", "is not a folder", ...); nothing when
+/// it is a folder.
+std::optional<std::string> ContentFolderProblem(const std::string& dir);
 
 }  // namespace game_app

@@ -6,8 +6,10 @@
 // and each layer has one entry point that calls its areas' functions. Static registration objects would be
 // dropped by the linker from a static library whose translation unit nothing else references, so we do not
 // use them. The engine's entry point, eng::RegisterEngineTypes, runs by itself the first time the registry
-// is used; the physics library (eng::RegisterPhysicsTypes) and later layers (Kestrin::RegisterFrameworkTypes,
+// is used; the physics library's (eng::RegisterPhysicsTypes) and later layers' (Kestrin::RegisterFrameworkTypes,
 // Tools::RegisterToolsTypes...) are called by the program or host that links them, before content is read.
+// A registration file includes this header and its area's types, whose field lists are written in their own
+// .cpp files, so it stays small and quick to compile.
 //
 //   // game/flow/flow_types.cpp
 //   void RegisterFlowTypes() {
@@ -160,6 +162,16 @@ class TypeRegistry {
 /// Registers the engine's own types: its core, render, UI and audio areas. Runs by itself the first time the
 /// registry is used; calling it again does nothing.
 void RegisterEngineTypes();
+
+// The engine's areas, each in its folder's <area>_types.cpp. They are declared here, with the registry, so that
+// the folders include downwards only. Each may be called on its own; calling again does nothing.
+/// ParticleSystem, Camera, SkyGradient, MeshFilter, MeshRenderer, SpriteRenderer; the assets Material,
+/// Texture2D and Sprite.
+void RegisterRenderTypes();
+/// RectTransform, Canvas, CanvasGroup, EventSystem, Image, Text, RichText and LayoutElement.
+void RegisterUiTypes();
+/// AudioSource.
+void RegisterAudioTypes();
 
 /// "Spinner" from "game::Spinner".
 std::string_view UnqualifiedTypeName(std::string_view qualified);

@@ -1,9 +1,11 @@
 #pragma once
 // The sound output the audio sources drive. Sources keep the playing state themselves (so it can be
 // checked without a device); a back end only turns their requests into sound. The null back end is the
-// default, and what tests use; the game installs the SDL one.
+// default, and what tests use; the game adds an AudioModule with the SDL one.
 #include <cstdint>
 #include <memory>
+
+#include "engine/core/engine_module.h"
 
 namespace eng {
 
@@ -29,10 +31,27 @@ class AudioBackend {
   virtual const char* Name() const = 0;
 };
 
-/// The one back end of the run. Main thread only.
+/// An engine's sound back end; it goes with the engine, so the device closes before the process ends.
+class AudioModule : public EngineModule {
+ public:
+  /// Null takes a null back end.
+  explicit AudioModule(std::unique_ptr<AudioBackend> backend = nullptr);
+  ~AudioModule() override;
+  std::string_view ModuleName() const override { return "AudioModule"; }
+
+  AudioBackend& Backend() { return *backend_; }
+  /// See Audio::SetBackend.
+  void SetBackend(std::unique_ptr<AudioBackend> backend);
+
+ private:
+  std::unique_ptr<AudioBackend> backend_;
+};
+
+/// The back end of the current engine (its AudioModule, made on first use). Main thread only.
 class Audio {
  public:
-  /// The installed back end; a null back end until another is installed.
+  /// The installed back end; a null back end until another is installed. Without an engine, a null one
+  /// that a fresh run resets.
   static AudioBackend& Backend();
   /// Installs `backend` (null installs a fresh null back end). The previous one is destroyed, so its
   /// voices fall silent; sources that still hold their ids talk to the new back end, which ignores them.

@@ -1,5 +1,3 @@
-#include "engine/audio/audio_types.h"
-
 #include "engine/assets/type_registry.h"
 #include "engine/audio/audio_source.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/key_value_store.h"
 #include "engine/core/log.h"
-#include "engine/platform/key_value_store.h"
 #include "engine/tween/tween_manager.h"
 
 namespace eng {
@@ -26,7 +26,6 @@ Engine::Engine(EngineConfig config)
     : config_(std::move(config)), random_(config_.seed), tweens_(std::make_unique<TweenManager>(random_)) {
   previous_ = CurrentEngine();
   CurrentEngine() = this;
-  RoutineScheduler::SetCurrent(&routines_);
   time_.fixedDeltaTime = config_.fixedDeltaTime;
   time_.maximumDeltaTime = config_.maximumDeltaTime;
   store_ = config_.store ? config_.store : std::make_shared<MemoryKeyValueStore>();
@@ -45,7 +44,7 @@ Engine::~Engine() {
   tweens_->Clear();
   graveComponents_.clear();
   graveObjects_.clear();
-  if (RoutineScheduler::Current() == &routines_) RoutineScheduler::SetCurrent(nullptr);
+  DestroyModules();
   CurrentEngine() = previous_;
 }
 
@@ -54,13 +53,6 @@ void Engine::Start() {
   started_ = true;
   if (boot_) boot_(*this);
   if (!scenes_.BuildScenes().empty()) scenes_.LoadScene(0, LoadSceneMode::Single);
-}
-
-void Engine::AddStage(Stage stage, std::function<void()> fn) { stages_.emplace(static_cast<int>(stage), std::move(fn)); }
-
-void Engine::RunStage(Stage s) {
-  auto range = stages_.equal_range(static_cast<int>(s));
-  for (auto it = range.first; it != range.second; ++it) it->second();
 }
 
 void Engine::Step(float realDelta) {
@@ -119,6 +111,7 @@ void Engine::Step(float realDelta) {
   RunHookList(frameList_, &Component::OnFrame);
   routines_.RunFramePass();
   tweens_->Update(UpdateType::Normal, time_.deltaTime, time_.unscaledDeltaTime);
+  RunStage(Stage::Frame);
 
   // 8. Late hooks, late tweens, camera brain.
   FlushFirstFrames();

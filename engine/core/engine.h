@@ -1,14 +1,19 @@
 #pragma once
-// The engine instance: time, scenes, routines, tweens, the store and the frame loop. One runs at a time;
-// game code reaches it through Engine::Current() and the static helpers below.
+// The engine instance: time, scenes, routines, tweens, the store, its modules and the frame loop. One runs
+// at a time; game code reaches it through Engine::Current() and the static helpers below. The modules and
+// their order within each stage are listed in engine/core/engine_module.h.
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
+#include "engine/core/engine_module.h"
 #include "engine/core/game_object.h"
 #include "engine/core/hook_list.h"
 #include "engine/core/random.h"
@@ -41,8 +46,7 @@ class Engine {
  public:
   /// Runs before the first scene loads (the framework's auto-loader).
   using BootHook = std::function<void(Engine&)>;
-  /// Extra per-frame stages later layers plug in (physics world, UI events, camera brain, render).
-  enum class Stage { PlatformEvents, Physics, UiEvents, LateFrame, Render, EndOfFrame };
+  using Stage = EngineStage;
 
   explicit Engine(EngineConfig config = {});
   ~Engine();
@@ -65,8 +69,31 @@ class Engine {
   bool Started() const { return started_; }
   /// One frame of `realDelta` seconds (clamped to the maximum delta).
   void Step(float realDelta);
-  /// Adds a stage callback; stages run in the documented order within the frame.
-  void AddStage(Stage stage, std::function<void()> fn);
+
+  // Modules
+  /// Makes a T from `args` and adds it; its stage entries run from the next pass of their stage. Throws
+  /// std::logic_error when a T is already there or an entry's (stage, order) is taken by another module.
+  template <class T, class... Args>
+  T& AddModule(Args&&... args) {
+    static_assert(std::is_base_of_v<EngineModule, T>, "a module derives from EngineModule");
+    auto module = std::make_unique<T>(std::forward<Args>(args)...);
+    T& added = *module;
+    InstallModule(typeid(T), std::move(module));
+    return added;
+  }
+  /// The module added as a T, or null.
+  template <class T>
+  T* FindModule() const {
+    return static_cast<T*>(FindModuleOfType(typeid(T)));
+  }
+  /// The T, added with its default settings when there is none yet (for modules made on first use).
+  template <class T>
+  T& EnsureModule() {
+    if (T* found = FindModule<T>()) return *found;
+    return AddModule<T>();
+  }
+  /// Every stage entry in the order the frame runs them.
+  std::vector<StagePlanEntry> StagePlan() const;
 
   // Objects
   /// New object in the active scene.
@@ -123,6 +150,9 @@ class Engine {
   void FlushFirstFrames();
   void RunHookList(HookList& list, void (Component::*hook)());
   void RunStage(Stage s);
+  void InstallModule(std::type_index type, std::unique_ptr<EngineModule> module);
+  EngineModule* FindModuleOfType(std::type_index type) const;
+  void DestroyModules();
   void DestroyObjectNow(GameObject* g);
   void DestroyComponentNow(Component* c);
   void Bury(std::unique_ptr<GameObject> g);
@@ -146,7 +176,17 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> graveObjects_;
   std::vector<std::unique_ptr<Component>> graveComponents_;
   std::vector<std::unique_ptr<Scene>> scenesGraveyard_;
-  std::multimap<int, std::function<void()>> stages_;
+  struct ModuleSlot {
+    std::type_index type;
+    std::unique_ptr<EngineModule> module;
+  };
+  struct StageRun {
+    EngineModule* module;
+    std::function<void()> run;
+  };
+  std::vector<ModuleSlot> modules_;
+  /// By (stage, order); one entry per key.
+  std::map<std::pair<int, int>, StageRun> stageRuns_;
 
   std::mutex queueMutex_;
   std::vector<std::function<void()>> queue_;

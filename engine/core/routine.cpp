@@ -5,15 +5,12 @@
 #include <utility>
 
 #include "engine/core/component.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 
 namespace eng {
 namespace {
-RoutineScheduler*& CurrentScheduler() {
-  static RoutineScheduler* s = nullptr;
-  return s;
-}
 // The entry whose coroutine is executing right now, so awaiters know their routine.
 std::vector<RoutineEntry*>& RunningStack() {
   static std::vector<RoutineEntry*> stack;
@@ -124,13 +121,12 @@ bool WaitAsync::await_suspend(Routine::Handle h) {
   return true;
 }
 
-RoutineScheduler::~RoutineScheduler() {
-  if (Current() == this) SetCurrent(nullptr);
-  Clear();
-}
+RoutineScheduler::~RoutineScheduler() { Clear(); }
 
-RoutineScheduler* RoutineScheduler::Current() { return CurrentScheduler(); }
-void RoutineScheduler::SetCurrent(RoutineScheduler* s) { CurrentScheduler() = s; }
+RoutineScheduler* RoutineScheduler::Current() {
+  Engine* engine = Engine::Current();
+  return engine ? &engine->Routines() : nullptr;
+}
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
   if (!routine.Valid()) return {};

@@ -227,8 +227,8 @@ class RoutineScheduler {
   void Clear();
   std::size_t Count() const;
 
+  /// The current engine's scheduler, or null.
   static RoutineScheduler* Current();
-  static void SetCurrent(RoutineScheduler* s);
 
  private:
   friend class Routine;

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/static_reset.h"
+#include "engine/input/input_module.h"
 
 namespace eng {
 namespace {
@@ -38,7 +39,6 @@ struct State {
   std::array<ButtonFrame, static_cast<std::size_t>(Key::Count)> keysFrame{};
   std::vector<FingerRaw> fingers;
   std::vector<Touch> touches;
-  const Engine* attached = nullptr;
 };
 
 State& S() {
@@ -153,10 +153,10 @@ void Input::Update() {
   s.fingers = std::move(kept);
 }
 
-void Input::Attach(Engine& engine) {
-  if (S().attached == &engine) return;
-  S().attached = &engine;
-  engine.AddStage(Engine::Stage::PlatformEvents, [] { Input::Update(); });
+void Input::Attach(Engine& engine) { engine.EnsureModule<InputModule>(); }
+
+std::vector<StageEntry> InputModule::StageEntries() {
+  return {{EngineStage::PlatformEvents, module_order::kInputSnapshot, [] { Input::Update(); }}};
 }
 
 }  // namespace eng

@@ -61,7 +61,7 @@ class Input {
 
   /// Takes this frame's snapshot from what was reported since the last one.
   static void Update();
-  /// Runs Update() at the platform-events stage of `engine`; attaching the same engine again does nothing.
+  /// Makes sure `engine` has its InputModule, which runs Update() at the platform-events stage.
   static void Attach(Engine& engine);
 };
 

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/engine_module.h"
 #include "engine/math/vector.h"
 
 namespace eng {
@@ -17,9 +18,9 @@ struct RaycastHit;
 
 class PhysicsWorld : public std::enable_shared_from_this<PhysicsWorld> {
  public:
-  /// The current engine's world; made (and hooked into the engine's physics stage) on first use when `create`.
-  /// Null when no engine runs, or when `create` is false and there is none yet. The engine's stage holds the
-  /// world, so it goes with the engine.
+  /// The current engine's world (its PhysicsModule's); made on first use when `create`. Null when no engine
+  /// runs, or when `create` is false and there is none yet. The module holds the world, so it goes with the
+  /// engine.
   static std::shared_ptr<PhysicsWorld> Current(bool create = true);
 
   PhysicsWorld();
@@ -60,6 +61,18 @@ class PhysicsWorld : public std::enable_shared_from_this<PhysicsWorld> {
   void PushTransforms(bool step);
 
   std::unique_ptr<Impl> impl_;
+};
+
+/// The engine's physics world, stepped at the physics stage (see engine/core/engine_module.h).
+class PhysicsModule : public EngineModule {
+ public:
+  PhysicsModule();
+  std::string_view ModuleName() const override { return "PhysicsModule"; }
+  std::vector<StageEntry> StageEntries() override;
+  const std::shared_ptr<PhysicsWorld>& World() const { return world_; }
+
+ private:
+  std::shared_ptr<PhysicsWorld> world_;
 };
 
 }  // namespace eng

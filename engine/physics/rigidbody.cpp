@@ -3,11 +3,11 @@
 #include <string>
 
 #include "engine/assets/fields.h"
+#include "engine/assets/named_enum.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
-#include "engine/render/named_enum.h"
 
 namespace eng {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/platform/key_value_store.h"
+#include "engine/core/key_value_store.h"
 
 namespace eng {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/platform/key_value_store.h"
+#include "engine/core/key_value_store.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "engine/assets/fields.h"
+#include "engine/assets/named_enum.h"
 #include "engine/core/engine.h"
+#include "engine/core/screen.h"
 #include "engine/math/mathf.h"
-#include "engine/platform/screen.h"
-#include "engine/render/named_enum.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sky_gradient.h"
 

@@ -1,7 +1,7 @@
 #include "engine/render/mesh_filter.h"
 
 #include "engine/assets/fields.h"
-#include "engine/render/named_enum.h"
+#include "engine/assets/named_enum.h"
 #include "engine/render/procedural_mesh.h"
 
 namespace eng {

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/assets/fields.h"
+#include "engine/assets/named_enum.h"
 #include "engine/core/static_reset.h"
 #include "engine/math/mathf.h"
-#include "engine/render/named_enum.h"
 
 namespace eng {
 

@@ -1,5 +1,3 @@
-#include "engine/render/render_types.h"
-
 #include "engine/assets/type_registry.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"

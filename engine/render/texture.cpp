@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/assets/fields.h"
-#include "engine/render/named_enum.h"
+#include "engine/assets/named_enum.h"
 
 namespace eng {
 

@@ -4,8 +4,6 @@
 
 #include "engine/core/static_reset.h"
 #include "engine/physics/physics.h"
-#include "framework/core/auto_loader.h"
-#include "framework/core/framework_types.h"
 
 namespace eng {
 
@@ -18,8 +16,9 @@ TestHost::TestHost() : TestHost(Options{}) {}
 
 TestHost::TestHost(Options options) {
   ResetStatics();
-  eng::RegisterPhysicsTypes();
-  Kestrin::RegisterFrameworkTypes();
+  // The engine's core, render, UI and audio types register themselves on the registry's first use; physics
+  // is a library of its own.
+  RegisterPhysicsTypes();
   Clock::SetCurrent(&clock_);
   log_ = std::make_unique<LogCapture>();
   store_ = std::make_shared<MemoryKeyValueStore>();
@@ -31,7 +30,6 @@ TestHost::TestHost(Options options) {
   config.backgroundLoadFrames = options.backgroundLoadFrames;
   config.store = store_;
   engine_ = std::make_unique<Engine>(config);
-  if (options.bootFramework) engine_->SetBootHook([](Engine&) { Kestrin::AutoLoader::LoadAutoLoadableObjects(); });
   if (options.start) engine_->Start();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // A fresh engine for one test: statics reset, in-memory store, fake clock, seeded generator, log capture.
+// It knows only the engine and the engine's own types; framework/testing/framework_host.h boots the framework
+// on it.
 #include <functional>
 #include <memory>
 #include <string>
@@ -7,8 +9,8 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/engine.h"
+#include "engine/core/key_value_store.h"
 #include "engine/core/log.h"
-#include "engine/platform/key_value_store.h"
 
 namespace eng {
 
@@ -23,8 +25,6 @@ class TestHost {
     std::uint64_t seed = 1;
     float fixedDeltaTime = 1.0f / 64.0f;
     int backgroundLoadFrames = 1;
-    /// Run the framework's start-up services before the first scene (as the game does).
-    bool bootFramework = false;
     /// Call Engine::Start (boot hook, then build scene 0) in the constructor.
     bool start = true;
   };

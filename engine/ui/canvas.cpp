@@ -5,7 +5,7 @@
 
 #include "engine/assets/fields.h"
 #include "engine/core/engine.h"
-#include "engine/platform/screen.h"
+#include "engine/core/screen.h"
 #include "engine/ui/rect_transform.h"
 
 namespace eng {

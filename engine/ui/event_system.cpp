@@ -6,32 +6,33 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_draw_list.h"
+#include "engine/ui/ui_event_module.h"
 
 namespace eng {
 
-EventSystem* EventSystem::Current() { return dynamic_cast<EventSystem*>(UiRaycastProvider::Current()); }
+EventSystem* EventSystem::Current() {
+  const UiEventModule* module = UiEventModule::OfCurrentEngine(false);
+  return module ? module->CurrentSystem() : nullptr;
+}
 
 void EventSystem::OnEnabled() {
-  UiRaycastProvider::SetCurrent(this);
   Engine* engine = Engine::Current();
   if (!engine) return;
   Input::Attach(*engine);
-  if (stageAdded_) return;
-  stageAdded_ = true;
-  // Stages cannot be removed, so the callback outlives this component and checks it is still here.
-  engine->AddStage(Engine::Stage::UiEvents, [guard = AliveGuard(this), this] {
-    if (guard.Passes()) Process();
-  });
+  module_ = &engine->EnsureModule<UiEventModule>();
+  module_->Register(*this);
 }
 
 void EventSystem::OnDisabled() {
-  if (UiRaycastProvider::Current() == this) UiRaycastProvider::SetCurrent(nullptr);
+  if (module_) module_->Unregister(*this);
+  module_ = nullptr;
   // A press that was in progress would otherwise finish on whatever is under the pointer on re-enable.
   pointers_.clear();
 }
 
 void EventSystem::OnDestroyed() {
-  if (UiRaycastProvider::Current() == this) UiRaycastProvider::SetCurrent(nullptr);
+  if (module_) module_->Unregister(*this);
+  module_ = nullptr;
 }
 
 void EventSystem::RaycastAll(Vector2 screenPosition, std::vector<UiRaycastResult>& results) {

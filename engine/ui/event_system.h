@@ -13,6 +13,8 @@
 
 namespace eng {
 
+class UiEventModule;
+
 class EventSystem : public Component, public UiRaycastProvider {
  public:
   ENG_COMPONENT(EventSystem)
@@ -26,7 +28,8 @@ class EventSystem : public Component, public UiRaycastProvider {
   /// Every raycast-target graphic of the screen-overlay canvases under `screenPosition`, front to back.
   void RaycastAll(Vector2 screenPosition, std::vector<UiRaycastResult>& results) override;
 
-  /// Reads the input snapshot and delivers this frame's notices. The UI-events stage calls it.
+  /// Reads the input snapshot and delivers this frame's notices. The UiEventModule calls it while this is
+  /// the current event system.
   void Process();
 
   /// The nearest enabled component deriving from `Handler` on `object` or above it, or nullptr.
@@ -54,7 +57,8 @@ class EventSystem : public Component, public UiRaycastProvider {
   Ref<GameObject> TopHit(Vector2 position);
 
   std::map<int, Pointer> pointers_;
-  bool stageAdded_ = false;
+  /// Where this system is registered while it is enabled; the module outlives every component.
+  UiEventModule* module_ = nullptr;
 };
 
 template <class Handler>

@@ -1,20 +1,16 @@
 #include "engine/ui/ui_raycast.h"
 
-#include "engine/core/static_reset.h"
+#include "engine/ui/ui_event_module.h"
 
 namespace eng {
-namespace {
-UiRaycastProvider*& Provider() {
-  static UiRaycastProvider* p = nullptr;
-  return p;
-}
-const bool kReset = StaticResets::Add([] { Provider() = nullptr; });
-}  // namespace
 
 UiRaycastProvider* UiRaycastProvider::Current() {
-  (void)kReset;
-  return Provider();
+  const UiEventModule* module = UiEventModule::OfCurrentEngine(false);
+  return module ? module->RaycastProvider() : nullptr;
 }
-void UiRaycastProvider::SetCurrent(UiRaycastProvider* provider) { Provider() = provider; }
+
+void UiRaycastProvider::SetCurrent(UiRaycastProvider* provider) {
+  if (UiEventModule* module = UiEventModule::OfCurrentEngine(true)) module->SetRaycastProvider(provider);
+}
 
 }  // namespace eng

@@ -1,6 +1,6 @@
 #pragma once
-// What the UI event system reports under a screen point. The event system registers itself as the
-// current provider while it is enabled; without one there are no hits.
+// What the UI event system reports under a screen point. The current engine's UiEventModule answers with
+// its current event system; without one there are no hits.
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -21,7 +21,9 @@ class UiRaycastProvider {
   /// Appends every UI hit at `screenPosition`, front to back.
   virtual void RaycastAll(Vector2 screenPosition, std::vector<UiRaycastResult>& results) = 0;
 
+  /// The current engine's provider (see UiEventModule::RaycastProvider), or null.
   static UiRaycastProvider* Current();
+  /// Sets a stand-in on the current engine's UiEventModule; null goes back to its event system.
   static void SetCurrent(UiRaycastProvider* provider);
 };
 

@@ -23,33 +23,27 @@ void IBaseToggleButton::OnPointerClick(const eng::PointerEventData& /*data*/) {
     if (l) l(now);
 }
 
-void KnobLook::Show(Core::Base& kob, Core::Base& holder, eng::Color kobColor, eng::Vector2 kobPosition,
-                    eng::Color holderColor, bool animated) {
-  kob.KillSequences(false);
+void KnobLook::ShowKnob(bool on, bool animated) {
+  Core::Base& k = *kob;
+  Core::Base& h = *holder;
+  const eng::Color kobColor = on ? kobToogleOnColor : kobToogleOffColor;
+  const eng::Vector2 kobPosition = on ? kobToogleOnPosition : kobToogleOffPosition;
+  const eng::Color holderColor = on ? holderToogleOnColor : holderToogleOffColor;
+  k.KillSequences(false);
   if (animated) {
-    kob.Sequence({kob.Color(kobColor, AnimationTime).SetEase(AnimationEase)});
-    kob.Sequence({kob.MoveAnchored(kobPosition, AnimationTime).SetEase(AnimationEase)});
+    k.Sequence({k.Color(kobColor, AnimationTime).SetEase(AnimationEase)});
+    k.Sequence({k.MoveAnchored(kobPosition, AnimationTime).SetEase(AnimationEase)});
   } else {
-    kob.SetColor(kobColor);
-    kob.SetAnchoredPosition(kobPosition);
+    k.SetColor(kobColor);
+    k.SetAnchoredPosition(kobPosition);
   }
-  holder.KillSequences(false);
+  h.KillSequences(false);
   if (animated) {
-    holder.Sequence({holder.Color(holderColor, AnimationTime).SetEase(AnimationEase)});
+    h.Sequence({h.Color(holderColor, AnimationTime).SetEase(AnimationEase)});
   } else {
-    holder.SetColor(holderColor);
+    h.SetColor(holderColor);
   }
 }
-
-void ColorToggleButton::Show(bool on, bool animated) {
-  KnobLook::Show(*kob, *holder, on ? kobToogleOnColor : kobToogleOffColor,
-                 on ? kobToogleOnPosition : kobToogleOffPosition, on ? holderToogleOnColor : holderToogleOffColor,
-                 animated);
-}
-
-void ColorToggleButton::AnimateForceIsOn(bool on) { Show(on, false); }
-
-void ColorToggleButton::AnimateIsOn(bool on) { Show(on, true); }
 
 void SoundImageToogleButton::OnToogle() { BaseSingleton<ISoundManager>::GetInstance()->ToogleSound(); }
 
@@ -99,12 +93,6 @@ void ImageToogleButton_Deprecated::AnimateToogleOnForce() { image->sprite = turn
 void ImageToogleButton_Deprecated::AnimateToogleOffForce() { image->sprite = turnOffSprite; }
 void ImageToogleButton_Deprecated::AnimateToogleOn() { image->sprite = turnOnSprite; }
 void ImageToogleButton_Deprecated::AnimateToogleOff() { image->sprite = turnOffSprite; }
-
-void SimpleToogleButton_Deprecated::Show(bool on, bool animated) {
-  KnobLook::Show(*kob, *holder, on ? kobToogleOnColor : kobToogleOffColor,
-                 on ? kobToogleOnPosition : kobToogleOffPosition, on ? holderToogleOnColor : holderToogleOffColor,
-                 animated);
-}
 
 void BaseToogleButton_Deprecated::DescribeFields(eng::Fields<BaseToogleButton_Deprecated>& /*f*/) {}
 

@@ -46,22 +46,11 @@ class IBaseToggleButton : public Core::Base, public eng::IPointerClickHandler {
   void OnCreated() override;
 };
 
-/// The colours, positions and timing of a sliding knob on a coloured holder.
+/// The colours, positions and timing of a sliding knob on a coloured holder, shared by the two knob
+/// switches; `kob` and `holder` are required.
 struct KnobLook {
   static constexpr float AnimationTime = 0.125f;
   static constexpr eng::Ease AnimationEase = eng::Ease::InSine;
-
-  /// Kills the knob's and holder's running looks where they stand, then animates or sets the new one.
-  static void Show(Core::Base& kob, Core::Base& holder, eng::Color kobColor, eng::Vector2 kobPosition,
-                   eng::Color holderColor, bool animated);
-};
-
-/// A switch drawn as a knob sliding along a holder; `kob` and `holder` are required.
-class ColorToggleButton : public IBaseToggleButton {
- public:
-  ENG_COMPONENT(ColorToggleButton)
-  static constexpr float AnimationTime = KnobLook::AnimationTime;
-  static constexpr eng::Ease AnimationEase = KnobLook::AnimationEase;
 
   eng::Ref<Core::Base> kob;
   eng::Color kobToogleOffColor{77.0f / 255.0f, 78.0f / 255.0f, 86.0f / 255.0f, 1.0f};
@@ -72,13 +61,19 @@ class ColorToggleButton : public IBaseToggleButton {
   eng::Color holderToogleOffColor = eng::Color::White();
   eng::Color holderToogleOnColor{98.0f / 255.0f, 214.0f / 255.0f, 65.0f / 255.0f, 1.0f};
 
-  void AnimateForceIsOn(bool on) override;
-  void AnimateIsOn(bool on) override;
+  /// Kills the knob's and holder's running looks where they stand, then animates or sets the look of `on`.
+  void ShowKnob(bool on, bool animated);
+};
+
+/// A switch drawn as a knob sliding along a holder.
+class ColorToggleButton : public IBaseToggleButton, public KnobLook {
+ public:
+  ENG_COMPONENT(ColorToggleButton)
+
+  void AnimateForceIsOn(bool on) override { ShowKnob(on, false); }
+  void AnimateIsOn(bool on) override { ShowKnob(on, true); }
 
   static void DescribeFields(eng::Fields<ColorToggleButton>& f);
-
- private:
-  void Show(bool on, bool animated);
 };
 
 }  // namespace Kestrin::UI
@@ -128,29 +123,14 @@ class ImageToogleButton_Deprecated : public BaseToogleButton_Deprecated {
 };
 
 /// Shows the setting as a knob sliding along a holder, with the same look as ColorToggleButton.
-class SimpleToogleButton_Deprecated : public BaseToogleButton_Deprecated {
+class SimpleToogleButton_Deprecated : public BaseToogleButton_Deprecated, public KnobLook {
  public:
-  static constexpr float AnimationTime = KnobLook::AnimationTime;
-  static constexpr eng::Ease AnimationEase = KnobLook::AnimationEase;
-
-  eng::Ref<Core::Base> kob;
-  eng::Color kobToogleOffColor{77.0f / 255.0f, 78.0f / 255.0f, 86.0f / 255.0f, 1.0f};
-  eng::Color kobToogleOnColor = eng::Color::White();
-  eng::Vector2 kobToogleOffPosition{};
-  eng::Vector2 kobToogleOnPosition{};
-  eng::Ref<Core::Base> holder;
-  eng::Color holderToogleOffColor = eng::Color::White();
-  eng::Color holderToogleOnColor{98.0f / 255.0f, 214.0f / 255.0f, 65.0f / 255.0f, 1.0f};
-
-  void AnimateToogleOnForce() override { Show(true, false); }
-  void AnimateToogleOffForce() override { Show(false, false); }
-  void AnimateToogleOn() override { Show(true, true); }
-  void AnimateToogleOff() override { Show(false, true); }
+  void AnimateToogleOnForce() override { ShowKnob(true, false); }
+  void AnimateToogleOffForce() override { ShowKnob(false, false); }
+  void AnimateToogleOn() override { ShowKnob(true, true); }
+  void AnimateToogleOff() override { ShowKnob(false, true); }
 
   static void DescribeFields(eng::Fields<SimpleToogleButton_Deprecated>& f);
-
- private:
-  void Show(bool on, bool animated);
 };
 
 }  // namespace Kestrin::UI::Deprecated

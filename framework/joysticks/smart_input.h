@@ -3,11 +3,6 @@
 // a drag flag and two axes, and copies them into InputManager's shared state every frame; the player's
 // controller only ever reads that state, so screens can swap widgets freely.
 #include "engine/core/component.h"
-#include "engine/math/vector.h"
-
-namespace eng {
-class RectTransform;
-}
 
 namespace Kestrin::UI {
 
@@ -28,11 +23,12 @@ class SmartInput : public eng::Component {
   /// Publishes this frame's readings.
   void OnFrame() override;
 
-  /// `screenPoint` (pixels) in the own space of `rect`, drawn by a screen-overlay canvas; (0, 0) without a
-  /// rectangle or when the rectangle is seen edge-on.
-  static eng::Vector2 ScreenToLocal(const eng::RectTransform* rect, eng::Vector2 screenPoint);
-  /// `v` scaled to length 1; a vector shorter than 0.00001 has no direction and gives (0, 0).
-  static eng::Vector2 Direction(eng::Vector2 v);
+  /// The flag as it was, leaving it cleared: how every widget reports a drag once.
+  static bool ReadAndClear(bool& flag) {
+    const bool was = flag;
+    flag = false;
+    return was;
+  }
 };
 
 }  // namespace Kestrin::UI

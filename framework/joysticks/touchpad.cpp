@@ -4,12 +4,6 @@
 
 namespace Kestrin::UI {
 
-bool Touchpad::IsDraging() {
-  const bool was = isDraging;
-  isDraging = false;
-  return was;
-}
-
 float Touchpad::Reading(float current, float& previous, float sensitivity) {
   // The event system sends no notice while the finger rests, so the last delta would otherwise keep
   // steering; an equal delta in two frames in a row is taken for that and reads 0.
@@ -38,8 +32,7 @@ void Touchpad::OnPointerUp(const eng::PointerEventData& /*data*/) {
 }
 
 void Touchpad::OnDisabled() {
-  isPointerDown = false;
-  currentDelta = {};
+  OnPointerUp(eng::PointerEventData{});
   UpdateInputManagerFields();
 }
 

@@ -21,7 +21,7 @@ class Touchpad : public SmartInput,
   float verticalSensitivity = 0;
 
   bool IsPointerDown() override { return isPointerDown; }
-  bool IsDraging() override;
+  bool IsDraging() override { return ReadAndClear(isDraging); }
   /// The last drag's X movement times the sensitivity, or 0 when it equals the movement the previous
   /// call saw: a delta counts once, and so does a second equal one. Every call remembers what it saw,
   /// so call it once per frame.

@@ -17,7 +17,7 @@
 #include "engine/assets/content_error.h"
 #include "engine/assets/fields.h"
 #include "engine/assets/json_io.h"
-#include "engine/platform/key_value_store.h"
+#include "engine/core/key_value_store.h"
 #include "framework/persistence/prefs_keys.h"
 
 namespace Kestrin::Utils {

@@ -22,14 +22,28 @@ bool CanvasElement::IsShown() const {
   return g && g->IsActiveSelf();
 }
 
-void CanvasElement::Show() {
+bool CanvasElement::StartShowing() {
   eng::GameObject* g = GetGameObject();
   // An active object is shown or on its way in or out; a running hide keeps going on purpose.
-  if (!g || g->IsActiveSelf()) return;
+  if (!g || g->IsActiveSelf()) return false;
   StopShowRoutine();
   StopHideRoutine();
-  g->SetActive(true);
+  Activate();
   OnStartShowing();
+  return true;
+}
+
+bool CanvasElement::StartHiding() {
+  eng::GameObject* g = GetGameObject();
+  if (!g || !g->IsActiveSelf()) return false;
+  StopShowRoutine();
+  StopHideRoutine();
+  OnStartHiding();
+  return true;
+}
+
+void CanvasElement::Show() {
+  if (!StartShowing()) return;
   showRoutine = StartDelay(showTime, [this] {
     showRoutine = {};
     OnFinishShowing();
@@ -37,36 +51,22 @@ void CanvasElement::Show() {
 }
 
 void CanvasElement::Hide() {
-  eng::GameObject* g = GetGameObject();
-  if (!g || !g->IsActiveSelf()) return;
-  StopShowRoutine();
-  StopHideRoutine();
-  OnStartHiding();
+  if (!StartHiding()) return;
   hideRoutine = StartDelay(hideTime, [this] {
     hideRoutine = {};
     OnFinishHiding();
-    GetGameObject()->SetActive(false);
+    Deactivate();
   });
 }
 
 void CanvasElement::InstantShow() {
-  eng::GameObject* g = GetGameObject();
-  if (!g || g->IsActiveSelf()) return;
-  StopShowRoutine();
-  StopHideRoutine();
-  g->SetActive(true);
-  OnStartShowing();
-  OnFinishShowing();
+  if (StartShowing()) OnFinishShowing();
 }
 
 void CanvasElement::InstantHide() {
-  eng::GameObject* g = GetGameObject();
-  if (!g || !g->IsActiveSelf()) return;
-  StopShowRoutine();
-  StopHideRoutine();
-  OnStartHiding();
+  if (!StartHiding()) return;
   OnFinishHiding();
-  g->SetActive(false);
+  Deactivate();
 }
 
 eng::RoutineHandle CanvasElement::StartDelay(float seconds, std::function<void()> finish) {

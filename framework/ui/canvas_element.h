@@ -2,6 +2,8 @@
 // A screen, pop-up or panel below a canvas root. Shown means its own object is active; showing and hiding
 // each run in two halves (start, then finish after a delay of real time) so that derived screens can
 // animate in and out. Screens are subscribed once, by their canvas root, and stay subscribed while hidden.
+// Every switch on or off, here and by the canvas root, goes through Activate and Deactivate, so a screen
+// that overrides them (to bring a backdrop along, say) is never switched behind its back.
 #include <functional>
 
 #include "engine/assets/fields_fwd.h"
@@ -75,6 +77,10 @@ class CanvasElement : public Core::Base {
   eng::Ref<eng::Camera> cachedCamera;
 
  private:
+  /// The first halves shared by the delayed and the instant forms; false, with nothing done, when the
+  /// object is already active (for a show) or inactive (for a hide).
+  bool StartShowing();
+  bool StartHiding();
   /// A real-time delay on this component; none (with a warning) when the object is not active in the
   /// hierarchy, since routines cannot run there.
   eng::RoutineHandle StartDelay(float seconds, std::function<void()> finish);

@@ -25,9 +25,9 @@ void CanvasManager::OnCreated() {
   for (const auto& ref : canvasElements) {
     CanvasElement* e = ref.Get();
     if (!e) continue;  // destroyed by an earlier screen's Subscribe
-    e->GetGameObject()->SetActive(true);
+    e->Activate();
     e->Subscribe();
-    if (ref) e->GetGameObject()->SetActive(false);
+    if (ref) e->Deactivate();
   }
 }
 

@@ -53,14 +53,27 @@ void FloydWarshall::Relax(int k, int v, int u) {
   }
 }
 
+std::int64_t FloydWarshall::StepCount() const {
+  const std::int64_t n = Size();
+  return n * n + n * n * n;
+}
+
+void FloydWarshall::Step(const std::vector<std::vector<int>>& adjMatrix, std::int64_t step) {
+  // First every pair is initialised, row by row; then every k relaxes every pair, row by row.
+  const std::int64_t n = N;
+  const std::int64_t pairs = n * n;
+  if (step < pairs) {
+    InitialisePair(adjMatrix, static_cast<int>(step / n), static_cast<int>(step % n));
+    return;
+  }
+  step -= pairs;
+  Relax(static_cast<int>(step / pairs), static_cast<int>(step / n % n), static_cast<int>(step % n));
+}
+
 void FloydWarshall::Calculate(const std::vector<std::vector<int>>& adjMatrix) {
   if (N <= 0) return;
   CheckMatrix(adjMatrix);
-  for (int v = 0; v < N; ++v)
-    for (int u = 0; u < N; ++u) InitialisePair(adjMatrix, v, u);
-  for (int k = 0; k < N; ++k)
-    for (int v = 0; v < N; ++v)
-      for (int u = 0; u < N; ++u) Relax(k, v, u);
+  for (std::int64_t step = 0; step < StepCount(); ++step) Step(adjMatrix, step);
 }
 
 eng::Routine FloydWarshall::CalculateRoutine(std::vector<std::vector<int>> adjMatrix, int operationsCountInOneFrame,
@@ -75,29 +88,15 @@ eng::Routine FloydWarshall::CalculateRoutine(std::vector<std::vector<int>> adjMa
 eng::Routine FloydWarshall::RunRoutine(FloydWarshall* self, std::weak_ptr<int> alive,
                                        std::vector<std::vector<int>> adjMatrix, int operationsCountInOneFrame,
                                        std::function<void()> onFinished) {
-  const int n = self->N;
+  const std::int64_t steps = self->StepCount();
   int counter = 0;
-  for (int v = 0; v < n; ++v) {
-    for (int u = 0; u < n; ++u) {
-      counter = (counter + 1) % operationsCountInOneFrame;
-      if (counter == 0) {
-        co_await eng::NextFrame{};
-        if (alive.expired()) co_return;
-      }
-      self->InitialisePair(adjMatrix, v, u);
+  for (std::int64_t step = 0; step < steps; ++step) {
+    counter = (counter + 1) % operationsCountInOneFrame;
+    if (counter == 0) {
+      co_await eng::NextFrame{};
+      if (alive.expired()) co_return;
     }
-  }
-  for (int k = 0; k < n; ++k) {
-    for (int v = 0; v < n; ++v) {
-      for (int u = 0; u < n; ++u) {
-        counter = (counter + 1) % operationsCountInOneFrame;
-        if (counter == 0) {
-          co_await eng::NextFrame{};
-          if (alive.expired()) co_return;
-        }
-        self->Relax(k, v, u);
-      }
-    }
+    self->Step(adjMatrix, step);
   }
   if (onFinished) onFinished();
 }

@@ -1,5 +1,6 @@
 #pragma once
 // All-pairs shortest paths on a small weighted graph, at once or spread over frames.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -46,6 +47,9 @@ class FloydWarshall {
   void CheckMatrix(const std::vector<std::vector<int>>& adjMatrix) const;
   void InitialisePair(const std::vector<std::vector<int>>& adjMatrix, int v, int u);
   void Relax(int k, int v, int u);
+  /// The whole calculation as one run of steps, so the routine and Calculate go through the same order.
+  std::int64_t StepCount() const;
+  void Step(const std::vector<std::vector<int>>& adjMatrix, std::int64_t step);
   int Size() const { return N > 0 ? N : 0; }
 
   int N;

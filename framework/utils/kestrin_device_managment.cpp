@@ -1,6 +1,6 @@
 #include "framework/utils/kestrin_device_managment.h"
 
-#include "engine/platform/screen.h"
+#include "engine/core/screen.h"
 
 namespace Kestrin::Utils {
 

@@ -30,9 +30,11 @@ TEST(GameCliTest, BadFlagsAreClearErrorsWithExitCodeTwo) {
   const Case cases[] = {
       {"--bogus", "unknown flag '--bogus'"},
       {"--frames", "--frames needs a value"},
-      {"--frames abc", "--frames expects a whole number of at least 1, got 'abc'"},
+      {"--frames abc", "--frames expects a whole number from 1 to 10000000, got 'abc'"},
       {"--frames 0", "got '0'"},
-      {"--seconds -1", "--seconds expects a positive number"},
+      {"--seconds -1", "--seconds expects a number of seconds from 0.001 to 86400 (a day), got '-1'"},
+      {"--seconds 1e300", "--seconds expects a number of seconds from 0.001 to 86400 (a day), got '1e300'"},
+      {"--delta 1e-300", "--delta expects a number of seconds from 0.0001 to 1, got '1e-300'"},
       {"--delta 2", "--delta expects"},
       {"--seed x", "--seed expects"},
       {"--data-dir", "--data-dir needs a value"},
@@ -115,7 +117,15 @@ TEST(GameCliTest, ScreenshotDrawsTheStartSceneWithoutADisplay) {
 TEST(GameCliTest, MissingContentFolderFailsWithExitCodeOne) {
   auto r = RunGame("--headless --content /nonexistent/content --frames 1");
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_NE(r.out.find("/nonexistent/content"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("content folder '/nonexistent/content' does not exist"), std::string::npos) << r.out;
+}
+
+TEST(GameCliTest, ContentGivenAsAFileIsNotAFolder) {
+  const std::string file = TempDataDir() + "/project.json";
+  std::ofstream(file) << "{}";
+  auto r = RunGame("--headless --content " + file + " --frames 1");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.out.find("content folder '" + file + "' is not a folder"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -11,9 +11,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/platform/screen.h"
+#include "engine/core/screen.h"
 #include "engine/platform/sdk/simulated_publisher_sdk.h"
-#include "engine/testing/test_host.h"
 #include "engine/testing/ui_driver.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -23,6 +22,7 @@
 #include "framework/core/base.h"
 #include "framework/input/input_manager.h"
 #include "framework/joysticks/fixed_joystick.h"
+#include "framework/testing/framework_host.h"
 #include "tools/tools_types.h"
 
 namespace {
@@ -36,8 +36,8 @@ bool Near(eng::Color a, eng::Color b, float eps = 1e-3f) {
          std::abs(a.a - b.a) <= eps;
 }
 
-eng::TestHost::Options AsTheGameRuns() {
-  eng::TestHost::Options o;
+Kestrin::FrameworkHost::Options AsTheGameRuns() {
+  Kestrin::FrameworkHost::Options o;
   o.contentRoot = std::string(GAME_SOURCE_DIR) + "/content";
   o.bootFramework = true;  // the start-up services the game runs, the tween defaults among them
   return o;
@@ -69,7 +69,7 @@ class WidgetsSceneTest : public ::testing::Test {
 
   eng::Color ColorOf(const char* path) { return ui.Find(path)->GetComponent<eng::Image>()->color; }
 
-  eng::TestHost host{AsTheGameRuns()};
+  Kestrin::FrameworkHost host{AsTheGameRuns()};
   // Scripted: ready and stocked only when a test says so; a shown video rewards itself after a second.
   eng::SimulatedPublisherSdk sdk{[] {
     eng::SimulatedPublisherSdk::Options o;

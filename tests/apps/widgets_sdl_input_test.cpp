@@ -13,12 +13,12 @@
 #include "engine/core/game_object.h"
 #include "engine/platform/sdl/sdl_input.h"
 #include "engine/platform/sdl/sdl_window.h"
-#include "engine/testing/test_host.h"
 #include "engine/testing/ui_driver.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "framework/buttons/toggle_buttons.h"
 #include "framework/input/input_manager.h"
+#include "framework/testing/framework_host.h"
 #include "tools/tools_types.h"
 
 namespace {
@@ -26,14 +26,14 @@ namespace {
 using eng::Vector2;
 using Kestrin::InputManager;
 
-eng::TestHost::Options AsTheGameRuns() {
-  eng::TestHost::Options o;
+Kestrin::FrameworkHost::Options AsTheGameRuns() {
+  Kestrin::FrameworkHost::Options o;
   o.contentRoot = std::string(GAME_SOURCE_DIR) + "/content";
   o.bootFramework = true;
   return o;
 }
 
-std::unique_ptr<eng::SdlWindow> OpenOffscreenWindow() {
+eng::SdlWindow* OpenOffscreenWindow(eng::Engine& engine) {
   // SDL reads the driver when the window opens; the game runs that other tests start must not inherit it.
   const char* before = std::getenv("SDL_VIDEODRIVER");
   const std::string saved = before ? before : "";
@@ -42,7 +42,8 @@ std::unique_ptr<eng::SdlWindow> OpenOffscreenWindow() {
   options.offscreen = true;
   options.width = 720;
   options.height = 1280;
-  auto window = std::make_unique<eng::SdlWindow>(options);
+  // A module of the engine, as the game has it: pumped at the platform-events stage, before the snapshot.
+  auto* window = &engine.AddModule<eng::SdlWindow>(options);
   if (before) {
     setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
   } else {
@@ -56,8 +57,6 @@ class WidgetsSdlInputTest : public ::testing::Test {
   WidgetsSdlInputTest() {
     Tools::RegisterToolsTypes();
     eng::Engine& engine = host.GetEngine();
-    // As the game wires it: the window pumps first, then the snapshot is taken, in the same frame.
-    window->AttachTo(engine);
     input = std::make_unique<eng::SdlInput>(*window, engine);
     const eng::ProjectSettings project = eng::LoadProject(AsTheGameRuns().contentRoot);
     eng::ApplyProject(engine, project);
@@ -102,8 +101,8 @@ class WidgetsSdlInputTest : public ::testing::Test {
   std::string TextOf(const char* path) { return ui->Find(path)->GetComponent<eng::Text>()->GetText(); }
   Vector2 Marker() { return eng::GetRectTransform(ui->Find("Canvas/Arena/Marker"))->GetAnchoredPosition(); }
 
-  eng::TestHost host{AsTheGameRuns()};
-  std::unique_ptr<eng::SdlWindow> window = OpenOffscreenWindow();
+  Kestrin::FrameworkHost host{AsTheGameRuns()};
+  eng::SdlWindow* window = OpenOffscreenWindow(host.GetEngine());
   std::unique_ptr<eng::SdlInput> input;
   std::unique_ptr<eng::UiDriver> ui;
 };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/transform.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 #include "engine/physics/physics_world.h"
@@ -32,6 +33,21 @@ struct Pose {
   Quaternion rotation = Quaternion::Identity();
   friend bool operator==(const Pose& a, const Pose& b) { return a.position == b.position && a.rotation == b.rotation; }
 };
+
+inline Pose WorldPose(const Transform& t) { return {t.GetPosition(), t.GetRotation()}; }
+inline btTransform ToBt(const Pose& p) { return btTransform(ToBt(p.rotation), ToBt(p.position)); }
+
+// User index of a collision object.
+inline constexpr int kStaticObject = 0;
+inline constexpr int kBodyObject = 1;
+// User index 2: bit set when some collider of the object is a trigger.
+inline constexpr int kHasTrigger = 1;
+
+inline constexpr float kDefaultFriction = 0.6f;
+
+inline bool IsBody(const btCollisionObject* o) { return o->getUserIndex() == kBodyObject; }
+inline bool HasTrigger(const btCollisionObject* o) { return (o->getUserIndex2() & kHasTrigger) != 0; }
+inline int LayerBit(int layer) { return (layer >= 0 && layer < 32) ? static_cast<int>(1u << layer) : 0; }
 
 struct BodyRec;
 struct ColliderRec;
@@ -122,5 +138,11 @@ struct PhysicsWorld::Impl {
   Collider* ColliderOf(const btCollisionObject* object, int index) const;
   bullet::ColliderRec* RecOf(const btCollisionObject* object, int index) const;
 };
+
+namespace bullet {
+/// After a step: compares the touching collider pairs with the last step's and sends the trigger entered and
+/// exited notices, then the contact-started ones.
+void SendContactNotices(PhysicsWorld::Impl& w);
+}  // namespace bullet
 
 }  // namespace eng

@@ -11,11 +11,6 @@ namespace eng {
 
 namespace {
 
-PublisherSdk*& CurrentSdk() {
-  static PublisherSdk* sdk = nullptr;
-  return sdk;
-}
-
 SdkListenerList<const AdInfo&>& AdAvailable() {
   static SdkListenerList<const AdInfo&> list;
   return list;
@@ -26,9 +21,8 @@ SdkListenerList<>& AdUnavailable() {
   return list;
 }
 
-// A fresh run starts with no SDK and no ad network listeners.
+// A fresh run starts with no ad network listeners.
 const bool s_reset = StaticResets::Add([] {
-  CurrentSdk() = nullptr;
   AdAvailable().Clear();
   AdUnavailable().Clear();
 });
@@ -42,12 +36,38 @@ SdkListenerId NextSdkListenerId() {
 
 PublisherSdk::~PublisherSdk() {
   (void)s_reset;
-  if (CurrentSdk() == this) CurrentSdk() = nullptr;
+  // A lent SDK that goes first must not be left current.
+  if (Engine* engine = Engine::Current())
+    if (SdkModule* module = engine->FindModule<SdkModule>(); module && module->Sdk() == this) module->Lend(nullptr);
 }
 
-PublisherSdk* PublisherSdk::Current() { return CurrentSdk(); }
+PublisherSdk* PublisherSdk::Current() {
+  Engine* engine = Engine::Current();
+  const SdkModule* module = engine ? engine->FindModule<SdkModule>() : nullptr;
+  return module ? module->Sdk() : nullptr;
+}
 
-void PublisherSdk::SetCurrent(PublisherSdk* sdk) { CurrentSdk() = sdk; }
+void PublisherSdk::SetCurrent(PublisherSdk* sdk) {
+  Engine* engine = Engine::Current();
+  if (!engine) {
+    if (sdk) Log::Error("publisher SDK: no running engine to make the SDK current on");
+    return;
+  }
+  engine->EnsureModule<SdkModule>().Lend(sdk);
+}
+
+SdkModule::SdkModule(std::unique_ptr<PublisherSdk> sdk) : owned_(std::move(sdk)), current_(owned_.get()) {}
+
+SdkModule::~SdkModule() {
+  // The owned SDK's own destructor looks for the module; it is no longer found by then.
+  current_ = nullptr;
+}
+
+void SdkModule::Lend(PublisherSdk* sdk) {
+  if (sdk == current_) return;
+  current_ = sdk;
+  if (owned_.get() != sdk) owned_.reset();
+}
 
 void PostSdkCallback(std::function<void()> fn, std::string_view what) {
   Engine* engine = Engine::Current();

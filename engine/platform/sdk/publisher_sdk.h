@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/engine_module.h"
 #include "engine/core/object.h"
 
 namespace eng {
@@ -86,9 +88,10 @@ class PublisherSdk {
  public:
   virtual ~PublisherSdk();
 
-  /// The SDK of this run; null until the app (or a test) sets one.
+  /// The SDK of the current engine (its SdkModule's); null until the app (or a test) sets one.
   static PublisherSdk* Current();
-  /// Null clears it. The SDK does not become owned: the caller keeps it alive while it is current.
+  /// Sets the current engine's SDK without owning it: the caller keeps it alive while it is current. Null
+  /// clears it. Without an engine nothing is set.
   static void SetCurrent(PublisherSdk* sdk);
 
   // Start-up.
@@ -133,6 +136,22 @@ class PublisherSdk {
 
   /// Opens the publisher's privacy page; `onClosed` (may be empty) runs when the player leaves it.
   virtual void OpenPrivacyPage(std::function<void()> onClosed = {}) = 0;
+};
+
+/// The publisher SDK of one engine: owned (the app's) or lent (a test's), and gone with the engine.
+class SdkModule : public EngineModule {
+ public:
+  explicit SdkModule(std::unique_ptr<PublisherSdk> sdk = nullptr);
+  ~SdkModule() override;
+  std::string_view ModuleName() const override { return "SdkModule"; }
+
+  PublisherSdk* Sdk() const { return current_; }
+  /// Lends `sdk` (null clears); an owned one is destroyed.
+  void Lend(PublisherSdk* sdk);
+
+ private:
+  std::unique_ptr<PublisherSdk> owned_;
+  PublisherSdk* current_ = nullptr;
 };
 
 /// The ad network's own static events of its rewarded videos, "ad available" and "ad unavailable". They

@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine.h"
-#include "engine/platform/screen.h"
+#include "engine/core/screen.h"
 
 namespace eng {
 namespace {
@@ -56,7 +55,7 @@ std::runtime_error SdlError(const std::string& what) {
 
 }  // namespace
 
-SdlWindow::SdlWindow(Options options) : alive_(std::make_shared<SdlWindow*>(this)) {
+SdlWindow::SdlWindow(Options options) {
   // Offscreen must win over SDL_VIDEODRIVER; the hint is dropped once video is up so that a later
   // window in the same process can be a real one.
   if (options.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
@@ -101,7 +100,6 @@ SdlWindow::SdlWindow(Options options) : alive_(std::make_shared<SdlWindow*>(this
 }
 
 SdlWindow::~SdlWindow() {
-  alive_.reset();
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(window_);
   // Audio may still be running on SDL: only our part goes.
@@ -142,11 +140,8 @@ std::string SdlWindow::VideoDriver() const {
   return d ? d : "";
 }
 
-void SdlWindow::AttachTo(Engine& engine) {
-  std::weak_ptr<SdlWindow*> alive = alive_;
-  engine.AddStage(Engine::Stage::PlatformEvents, [alive] {
-    if (auto self = alive.lock()) (*self)->PumpEvents();
-  });
+std::vector<StageEntry> SdlWindow::StageEntries() {
+  return {{EngineStage::PlatformEvents, module_order::kWindowEvents, [this] { PumpEvents(); }}};
 }
 
 void* SdlWindow::GetProcAddress(const char* name) { return SDL_GL_GetProcAddress(name); }

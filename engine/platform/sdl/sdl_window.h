@@ -1,19 +1,19 @@
 #pragma once
 // The game's window and its OpenGL 3.3 core context, through SDL2. The same class runs without a
 // display: with the offscreen video driver SDL draws into an EGL surface that nobody sees, which is
-// what screenshot tests and benchmarks use.
+// what screenshot tests and benchmarks use. Added to an engine (Engine::AddModule<SdlWindow>) it drains
+// its events at the platform-events stage; on its own it is pumped by hand.
 #include <functional>
-#include <memory>
 #include <string>
+
+#include "engine/core/engine_module.h"
 
 union SDL_Event;
 struct SDL_Window;
 
 namespace eng {
 
-class Engine;
-
-class SdlWindow {
+class SdlWindow : public EngineModule {
  public:
   struct Options {
     std::string title = "Tile Racer";
@@ -38,7 +38,7 @@ class SdlWindow {
   /// when the window or a GL 3.3 core context cannot be made.
   explicit SdlWindow(Options options);
   SdlWindow() : SdlWindow(Options{}) {}
-  ~SdlWindow();
+  ~SdlWindow() override;
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
@@ -64,16 +64,14 @@ class SdlWindow {
   /// Called for each event PumpEvents drains, before it is interpreted (input sources plug in here).
   void SetEventHook(std::function<void(const SDL_Event&)> hook) { eventHook_ = std::move(hook); }
 
-  /// Adds PumpEvents to the engine's platform-events stage. The stage does nothing once this window
-  /// is gone, so the window may be destroyed before the engine.
-  void AttachTo(Engine& engine);
+  std::string_view ModuleName() const override { return "SdlWindow"; }
+  /// PumpEvents at the platform-events stage, before the input snapshot.
+  std::vector<StageEntry> StageEntries() override;
 
   /// GL entry-point lookup for the current context; pass it to GlRenderer.
   static void* GetProcAddress(const char* name);
 
   SDL_Window* Handle() const { return window_; }
-  /// Expires when this window is destroyed; stage callbacks that outlive it check it.
-  std::weak_ptr<SdlWindow*> Watch() const { return alive_; }
 
  private:
   void UpdateDrawableSize();
@@ -85,7 +83,6 @@ class SdlWindow {
   int drawableWidth_ = 0;
   int drawableHeight_ = 0;
   std::function<void(const SDL_Event&)> eventHook_;
-  std::shared_ptr<SdlWindow*> alive_;
 };
 
 }  // namespace eng

@@ -14,8 +14,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/screen.h"
 #include "engine/core/transform.h"
-#include "engine/platform/screen.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/glyph_atlas.h"
@@ -804,7 +804,7 @@ struct GlRenderer::Impl {
 };
 
 GlRenderer::GlRenderer(gl::ProcLoader loader, GlRendererOptions options)
-    : impl_(std::make_unique<Impl>()), alive_(std::make_shared<GlRenderer*>(this)) {
+    : impl_(std::make_unique<Impl>()) {
   if (!loader) throw std::runtime_error("GlRenderer: no GL entry-point loader");
   if (const char* missing = gl::Load(loader))
     throw std::runtime_error(std::string("GlRenderer: the GL context has no ") + missing);
@@ -856,23 +856,20 @@ void GlRenderer::Finish() const { gl::Finish(); }
 
 void GlRenderer::RequestScreenshot(std::string path) { pendingScreenshot_ = std::move(path); }
 
-void GlRenderer::AttachTo(Engine& engine, SdlWindow& window) {
-  std::weak_ptr<GlRenderer*> self = alive_;
-  std::weak_ptr<SdlWindow*> win = window.Watch();
-  engine.AddStage(Engine::Stage::Render, [self, win] {
-    const auto renderer = self.lock();
-    const auto target = win.lock();
-    if (!renderer || !target) return;
-    GlRenderer& r = **renderer;
-    SdlWindow& w = **target;
-    r.Render(w.DrawableWidth(), w.DrawableHeight());
-    if (!r.pendingScreenshot_.empty()) {
-      std::string error;
-      if (!r.SaveScreenshotPng(r.pendingScreenshot_, &error)) Log::Error("GlRenderer: screenshot failed: " + error);
-      r.pendingScreenshot_.clear();
-    }
-    w.Swap();
-  });
+void GlRenderer::DrawFrame(SdlWindow& window) {
+  Render(window.DrawableWidth(), window.DrawableHeight());
+  if (!pendingScreenshot_.empty()) {
+    std::string error;
+    if (!SaveScreenshotPng(pendingScreenshot_, &error)) Log::Error("GlRenderer: screenshot failed: " + error);
+    pendingScreenshot_.clear();
+  }
+  window.Swap();
+}
+
+std::vector<StageEntry> GlRenderer::StageEntries() {
+  return {{EngineStage::Render, module_order::kRenderer, [this] {
+             if (SdlWindow* window = GetEngine()->FindModule<SdlWindow>()) DrawFrame(*window);
+           }}};
 }
 
 std::string GlRenderer::RendererName() const {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/engine_module.h"
 #include "engine/math/color.h"
 #include "engine/math/vector.h"
 #include "engine/render/gl/gl_api.h"
@@ -13,7 +14,6 @@
 
 namespace eng {
 
-class Engine;
 class SdlWindow;
 
 struct GlRendererOptions {
@@ -40,12 +40,12 @@ struct GlFrameStats {
   int glErrors = 0;
 };
 
-class GlRenderer {
+class GlRenderer : public EngineModule {
  public:
   /// Needs a current OpenGL 3.3 core context; `loader` finds its entry points (SdlWindow::GetProcAddress).
   /// Throws std::runtime_error when an entry point is missing, a shader does not build or no font opens.
   explicit GlRenderer(gl::ProcLoader loader, GlRendererOptions options = {});
-  ~GlRenderer();
+  ~GlRenderer() override;
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
@@ -62,12 +62,14 @@ class GlRenderer {
   RgbaImage ReadPixels() const;
   /// ReadPixels written as a PNG. Returns false (with the reason in `error`) when the file cannot be written.
   bool SaveScreenshotPng(const std::string& path, std::string* error = nullptr) const;
-  /// Saves the next frame drawn through AttachTo, after drawing and before the swap.
+  /// Saves the next frame drawn through DrawFrame, after drawing and before the swap.
   void RequestScreenshot(std::string path);
 
-  /// Adds "Render at the window's drawable size, save a requested screenshot, Swap" to the engine's render
-  /// stage. Does nothing once the renderer or the window is gone.
-  void AttachTo(Engine& engine, SdlWindow& window);
+  /// Renders at the window's drawable size, saves a requested screenshot, then swaps.
+  void DrawFrame(SdlWindow& window);
+  std::string_view ModuleName() const override { return "GlRenderer"; }
+  /// Added to an engine after its SdlWindow: DrawFrame on that window at the render stage.
+  std::vector<StageEntry> StageEntries() override;
 
   /// GL_RENDERER and GL_VERSION of the context ("llvmpipe (LLVM 15.0.6, 256 bits)", "4.5 (Core Profile)...").
   std::string RendererName() const;
@@ -78,7 +80,6 @@ class GlRenderer {
   std::unique_ptr<Impl> impl_;
   GlFrameStats stats_;
   std::string pendingScreenshot_;
-  std::shared_ptr<GlRenderer*> alive_;
 };
 
 }  // namespace eng

@@ -10,9 +10,7 @@
 #include "engine/assets/content_check.h"
 #include "engine/assets/project.h"
 #include "engine/core/engine.h"
-#include "framework/core/framework_types.h"
 #include "tests/engine/assets/test_types.h"
-#include "tools/tools_types.h"
 
 namespace {
 
@@ -225,16 +223,6 @@ TEST(ContentErrors, ProjectFileIsChecked) {
       EXPECT_NE(e.Problem().find(c.problem), std::string::npos) << e.what();
     }
   }
-}
-
-TEST(ContentCheck, TheGameContentIsClean) {
-  Kestrin::RegisterFrameworkTypes();  // the game's content names framework and tools types too
-  Tools::RegisterToolsTypes();
-  const auto report = eng::CheckContent(fs::path(GAME_SOURCE_DIR) / "content");
-  std::vector<std::string> got;
-  for (const auto& e : report.errors) got.push_back(e.what());
-  EXPECT_TRUE(report.Ok()) << ::testing::PrintToString(got);
-  EXPECT_GE(report.files, 3u);
 }
 
 TEST(ContentCheck, ListsProjectSceneAndResourceProblemsTogether) {

@@ -1,3 +1,4 @@
+#include "engine/assets/type_registry.h"
 #include "engine/render/camera.h"
 
 #include <gtest/gtest.h>
@@ -5,9 +6,8 @@
 #include <cmath>
 
 #include "engine/assets/json_io.h"
-#include "engine/platform/screen.h"
+#include "engine/core/screen.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/render_types.h"
 #include "engine/render/sky_gradient.h"
 #include "engine/testing/test_host.h"
 

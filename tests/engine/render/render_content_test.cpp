@@ -4,7 +4,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_file.h"
-#include "engine/platform/screen.h"
+#include "engine/core/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sky_gradient.h"

@@ -9,9 +9,10 @@
 #include <optional>
 #include <string>
 
+#include "engine/assets/type_registry.h"
 #include "engine/core/engine.h"
+#include "engine/core/screen.h"
 #include "engine/core/transform.h"
-#include "engine/platform/screen.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/gl_renderer.h"
@@ -31,7 +32,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_types.h"
 #include "tests/pixel_checks.h"
 
 namespace {
@@ -62,12 +62,13 @@ class GlScreenshot : public ::testing::Test {
     options.resizable = false;
     options.offscreen = true;
     try {
-      window_ = std::make_unique<eng::SdlWindow>(options);
+      // As the game has them: modules of the engine, which pumps and draws them each frame it steps.
+      window_ = &host_.GetEngine().AddModule<eng::SdlWindow>(options);
       eng::GlRendererOptions rendererOptions;
       // Straight along the view: faces towards the camera get full light, faces away get none.
       rendererOptions.lightDirection = {0, 0, 1};
       rendererOptions.lightColor = Color::White();
-      renderer_ = std::make_unique<eng::GlRenderer>(&eng::SdlWindow::GetProcAddress, rendererOptions);
+      renderer_ = &host_.GetEngine().AddModule<eng::GlRenderer>(&eng::SdlWindow::GetProcAddress, rendererOptions);
     } catch (const std::exception& e) {
       FAIL() << "no OpenGL 3.3 core context could be made offscreen (SDL offscreen driver over Mesa EGL is "
                 "required, also in CI): "
@@ -123,8 +124,8 @@ class GlScreenshot : public ::testing::Test {
   }
 
   eng::TestHost host_;
-  std::unique_ptr<eng::SdlWindow> window_;
-  std::unique_ptr<eng::GlRenderer> renderer_;
+  eng::SdlWindow* window_ = nullptr;
+  eng::GlRenderer* renderer_ = nullptr;
 };
 
 TEST_F(GlScreenshot, SceneAndCanvasReachTheSavedPicture) {
@@ -286,12 +287,10 @@ TEST_F(GlScreenshot, SpriteImagesKeepTheTextureUpright) {
   EXPECT_EQ(renderer_->LastFrameStats().drawCalls, 1) << "both images sample one texture: one batch";
 }
 
-TEST_F(GlScreenshot, AttachedToTheEngineItDrawsEveryFrameAndSavesTheRequestedOne) {
+TEST_F(GlScreenshot, AsModulesTheEngineDrawsEveryFrameAndSavesTheRequestedOne) {
   EXPECT_EQ(eng::Screen::Width(), kWidth) << "the window sets the screen size";
   EXPECT_EQ(eng::Screen::Height(), kHeight);
   eng::Camera* camera = MakeCamera();
-  window_->AttachTo(host_.GetEngine());
-  renderer_->AttachTo(host_.GetEngine(), *window_);
   host_.Step(2);
   EXPECT_EQ(renderer_->LastFrameStats().cameras, 1);
   EXPECT_EQ(renderer_->LastFrameStats().glErrors, 0);
@@ -308,11 +307,6 @@ TEST_F(GlScreenshot, AttachedToTheEngineItDrawsEveryFrameAndSavesTheRequestedOne
   EXPECT_TRUE(Near(PixelAt(shot, kWidth / 2, kHeight / 2), Color::Green())) << "the frame drawn after the request";
   host_.Step(1);
   EXPECT_FALSE(std::filesystem::exists(path)) << "one request, one file";
-
-  // The stages outlive the window and the renderer; they must then do nothing.
-  renderer_.reset();
-  window_.reset();
-  host_.Step(1);
 }
 
 // The app picks window or headless from this, so it must say no wherever a window could not be shown.

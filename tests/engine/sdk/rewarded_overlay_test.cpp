@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/screen.h"
 #include "engine/core/time.h"
-#include "engine/platform/screen.h"
 #include "engine/platform/sdk/simulated_publisher_sdk.h"
 #include "engine/testing/test_host.h"
 #include "engine/testing/ui_driver.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "engine/platform/screen.h"
+#include "engine/core/screen.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rich_text.h"

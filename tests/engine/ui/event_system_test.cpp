@@ -308,6 +308,26 @@ TEST_F(EventSystemTest, TheFrontHitDecidesEvenWithoutAHandler) {
   EXPECT_EQ(counter->clicks, 1);
 }
 
+TEST_F(EventSystemTest, OnlyTheLatestSystemAnswersAndTheOneBeforeTakesOverWhenItGoes) {
+  auto* counter = play->AddComponent<ClickCounter>();
+  popupsObject->SetActive(false);
+  auto* overlay = eng::CreateGameObject("Overlay events")->AddComponent<eng::EventSystem>();
+  EXPECT_EQ(eng::EventSystem::Current(), overlay);
+  driver.Click("Canvas/Panel/Play");
+  EXPECT_EQ(counter->clicks, 1) << "one click, however many event systems are enabled";
+  overlay->SetEnabled(false);
+  EXPECT_EQ(eng::EventSystem::Current(), system);
+  driver.Click("Canvas/Panel/Play");
+  EXPECT_EQ(counter->clicks, 2) << "the earlier system answers again";
+  system->SetEnabled(false);
+  overlay->SetEnabled(true);
+  EXPECT_EQ(eng::EventSystem::Current(), overlay);
+  host.GetEngine().DestroyImmediate(overlay->GetGameObject());
+  EXPECT_EQ(eng::EventSystem::Current(), nullptr) << "a disabled system does not come back by itself";
+  driver.Click("Canvas/Panel/Play");
+  EXPECT_EQ(counter->clicks, 2);
+}
+
 TEST_F(EventSystemTest, DestroyingTheSystemInsideAHandlerStopsDelivery) {
   auto* rec = Record(panel);
   rec->onDown = [&] { host.GetEngine().DestroyImmediate(system->GetGameObject()); };

@@ -6,12 +6,12 @@
 #include <cmath>
 #include <string>
 
+#include "engine/assets/type_registry.h"
+#include "engine/core/screen.h"
 #include "engine/math/rect.h"
 #include "engine/math/vector.h"
-#include "engine/platform/screen.h"
 #include "engine/testing/test_host.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_types.h"
 
 namespace ui_test {
 

@@ -12,10 +12,10 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/sdk/simulated_publisher_sdk.h"
-#include "engine/testing/test_host.h"
 #include "framework/core/base.h"
 #include "framework/core/i_levels_manager.h"
 #include "framework/events/callback.h"
+#include "framework/testing/framework_host.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ class AnalyticsTest : public ::testing::Test {
     analytics = eng::CreateGameObject("Analytics")->AddComponent<OmbrelAnalyticsManager>();
   }
 
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
   eng::SimulatedPublisherSdk sdk;
   FakeLevels* levels = nullptr;
   OmbrelAnalyticsManager* analytics = nullptr;

@@ -5,13 +5,13 @@
 
 #include <cmath>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/screen.h"
 #include "engine/math/color.h"
-#include "engine/platform/screen.h"
 #include "engine/render/sprite.h"
-#include "engine/testing/test_host.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_events.h"
@@ -19,6 +19,7 @@
 #include "framework/buttons/toggle_buttons.h"
 #include "framework/core/base.h"
 #include "framework/sound/i_sound_manager.h"
+#include "framework/testing/framework_host.h"
 
 namespace buttons_test {
 
@@ -28,15 +29,15 @@ inline bool Near(eng::Color a, eng::Color b, float eps = 1e-4f) {
 }
 inline bool Near(eng::Vector2 a, eng::Vector2 b, float eps = 1e-3f) { return Near(a.x, b.x, eps) && Near(a.y, b.y, eps); }
 
-inline eng::TestHost::Options LinearEases() {
-  eng::TestHost::Options o;
+inline Kestrin::FrameworkHost::Options LinearEases() {
+  Kestrin::FrameworkHost::Options o;
   o.bootFramework = true;  // the framework's start-up makes the default ease linear
   return o;
 }
 
 class ButtonsFixture : public ::testing::Test {
  public:  // the case tables build buttons through the fixture
-  eng::TestHost host{LinearEases()};
+  Kestrin::FrameworkHost host{LinearEases()};
   eng::GameObject* canvasObject = [] {
     eng::Screen::SetSize(1080, 1920);  // before the canvas, which takes the screen's size
     eng::GameObject* g = eng::CreateUiObject("Canvas");
@@ -67,6 +68,32 @@ class ButtonsFixture : public ::testing::Test {
     t->SetActive(true);  // active itself, inactive through the button
     b->target = t->AddComponent<Kestrin::Core::Base>();
     return b;
+  }
+
+  /// A switch of kind T on its own inactive image object; a knob switch gets a holder child with the knob
+  /// under it, both active themselves, with the knob's off and on places at x -30 and 30.
+  template <class T>
+  T* MakeToggle() {
+    eng::GameObject* g = AddImageObject("Toggle");
+    auto* t = g->AddComponent<T>();
+    if constexpr (std::is_base_of_v<Kestrin::UI::KnobLook, T>) {
+      eng::GameObject* holder = AddImageObject("Holder", g->GetTransform());
+      eng::GameObject* knob = AddImageObject("Knob", holder->GetTransform());
+      holder->SetActive(true);
+      knob->SetActive(true);
+      t->holder = holder->AddComponent<Kestrin::Core::Base>();
+      t->kob = knob->AddComponent<Kestrin::Core::Base>();
+      t->kobToogleOffPosition = {-30, 0};
+      t->kobToogleOnPosition = {30, 0};
+    }
+    return t;
+  }
+
+  /// Whether the knob and holder show the on or off look exactly.
+  static bool ShowsKnobLook(const Kestrin::UI::KnobLook& t, bool on) {
+    return Near(t.kob->GetColor(), on ? t.kobToogleOnColor : t.kobToogleOffColor) &&
+           Near(t.kob->GetAnchoredPosition(), on ? t.kobToogleOnPosition : t.kobToogleOffPosition) &&
+           Near(t.holder->GetColor(), on ? t.holderToogleOnColor : t.holderToogleOffColor);
   }
 
   static eng::Image* ImageOf(Kestrin::Core::Base* c) { return c->GetComponent<eng::Image>(); }

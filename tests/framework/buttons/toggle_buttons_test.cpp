@@ -13,7 +13,6 @@ namespace {
 
 using buttons_test::ButtonsFixture;
 using buttons_test::Near;
-using Kestrin::Core::Base;
 using Kestrin::UI::ColorToggleButton;
 using Kestrin::UI::SoundImageToogleButton;
 using Kestrin::UI::Deprecated::ImageToogleButton_Deprecated;
@@ -71,34 +70,7 @@ class SettingToggle : public ImageToogleButton_Deprecated {
 using buttons_test::SimpleSettingToggle;
 using buttons_test::TestSoundManager;
 
-class TogglesTest : public ButtonsFixture {
- public:
-  /// A toggle of kind T on its own inactive image object, with knob and holder children when it has them.
-  template <class T>
-  T* MakeToggle() {
-    eng::GameObject* g = AddImageObject("Toggle");
-    auto* t = g->AddComponent<T>();
-    if constexpr (requires { t->kob; }) {
-      eng::GameObject* holder = AddImageObject("Holder", g->GetTransform());
-      eng::GameObject* knob = AddImageObject("Knob", holder->GetTransform());
-      holder->SetActive(true);
-      knob->SetActive(true);
-      t->holder = holder->AddComponent<Base>();
-      t->kob = knob->AddComponent<Base>();
-      t->kobToogleOffPosition = {-30, 0};
-      t->kobToogleOnPosition = {30, 0};
-    }
-    return t;
-  }
-
-  /// Whether the knob and holder show the on or off look exactly.
-  template <class T>
-  static bool ShowsKnobLook(T& t, bool on) {
-    return Near(t.kob->GetColor(), on ? t.kobToogleOnColor : t.kobToogleOffColor) &&
-           Near(t.kob->GetAnchoredPosition(), on ? t.kobToogleOnPosition : t.kobToogleOffPosition) &&
-           Near(t.holder->GetColor(), on ? t.holderToogleOnColor : t.holderToogleOffColor);
-  }
-};
+using TogglesTest = ButtonsFixture;
 
 TEST_F(TogglesTest, ClickInvertsThenAnimatesThenRaisesTheNewState) {
   Log log;

@@ -15,8 +15,6 @@
 namespace {
 
 using buttons_test::ButtonsFixture;
-using buttons_test::Near;
-using Kestrin::Core::Base;
 using Kestrin::UI::ColorToggleButton;
 using Kestrin::UI::SoundImageToogleButton;
 
@@ -37,25 +35,11 @@ class ToggleHitFixture : public ButtonsFixture {
   /// Knob and holder children under the switch's own image object, like the settings pop-up has them.
   template <class T>
   Probe MakeKnobToggle(T*& out) {
-    eng::GameObject* g = AddImageObject("Toggle");
-    T* t = g->AddComponent<T>();
-    eng::GameObject* holder = AddImageObject("Holder", g->GetTransform());
-    eng::GameObject* knob = AddImageObject("Knob", holder->GetTransform());
-    holder->SetActive(true);
-    knob->SetActive(true);
     // The knob and holder images cover the switch's centre and take hits too: a click on them must
     // still reach the switch above them.
-    t->holder = holder->AddComponent<Base>();
-    t->kob = knob->AddComponent<Base>();
-    t->kobToogleOffPosition = {-30, 0};
-    t->kobToogleOnPosition = {30, 0};
+    T* t = MakeToggle<T>();
     out = t;
-    auto look = [t](bool on) {
-      return Near(t->kob->GetColor(), on ? t->kobToogleOnColor : t->kobToogleOffColor) &&
-             Near(t->kob->GetAnchoredPosition(), on ? t->kobToogleOnPosition : t->kobToogleOffPosition) &&
-             Near(t->holder->GetColor(), on ? t->holderToogleOnColor : t->holderToogleOffColor);
-    };
-    return {nullptr, [look] { return look(true); }, [look] { return look(false); }};
+    return {nullptr, [t] { return ShowsKnobLook(*t, true); }, [t] { return ShowsKnobLook(*t, false); }};
   }
 
   Probe Make(const std::string& kind) {

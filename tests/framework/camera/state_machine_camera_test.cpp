@@ -12,11 +12,11 @@
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 #include "engine/render/camera.h"
-#include "engine/testing/test_host.h"
 #include "engine/tween/tween_manager.h"
 #include "framework/camera/state_machine_camera.h"
 #include "framework/camera/state_machine_camera_state.h"
 #include "framework/core/framework_types.h"
+#include "framework/testing/framework_host.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ StateMachineCameraState Pose(Vector3 position, Vector3 rotation, float fov, floa
 
 class StateMachineCameraTest : public ::testing::Test {
  protected:
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
   eng::GameObject* parent = eng::CreateGameObject("parent");
   eng::GameObject* rigObject = eng::CreateGameObject("rig");
   eng::GameObject* lensObject = eng::CreateGameObject("lens");

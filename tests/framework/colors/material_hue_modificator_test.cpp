@@ -7,10 +7,10 @@
 
 #include "engine/math/color.h"
 #include "engine/render/material.h"
-#include "engine/testing/test_host.h"
 #include "framework/colors/hsv_color.h"
 #include "framework/colors/material_hue_modificator.h"
 #include "framework/core/base.h"
+#include "framework/testing/framework_host.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ eng::Color Hsv(float h, float s, float v) { return HSVColor().SetHue01(h).SetSat
 
 class MaterialHueModificatorTest : public ::testing::Test {
  protected:
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
   eng::Material material{"Game/Tile"};
 
   eng::Color Main() const { return material.GetColor(Base::KestrinMainColorPropertyID); }

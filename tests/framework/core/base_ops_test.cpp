@@ -13,13 +13,13 @@
 #include "engine/math/quaternion.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/testing/test_host.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/core/base.h"
 #include "framework/core/custom_fade_all.h"
+#include "framework/testing/framework_host.h"
 #include "framework/utils/extensions.h"
 
 namespace {
@@ -37,8 +37,8 @@ struct PlainGraphic : eng::Graphic {
 
 class BaseOpsTest : public ::testing::Test {
  protected:
-  eng::TestHost host{[] {
-    eng::TestHost::Options o;
+  Kestrin::FrameworkHost host{[] {
+    Kestrin::FrameworkHost::Options o;
     o.bootFramework = true;  // linear default ease, per-frame scaled updates
     return o;
   }()};

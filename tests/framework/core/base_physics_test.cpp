@@ -10,8 +10,8 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/testing/test_host.h"
 #include "framework/core/base.h"
+#include "framework/testing/framework_host.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ struct ChildColliderHelper : Base {
 
 class BasePhysicsTest : public ::testing::Test {
  protected:
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
 };
 
 TEST_F(BasePhysicsTest, GettersFindTheirKindOrNothing) {

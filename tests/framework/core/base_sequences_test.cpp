@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "engine/testing/test_host.h"
-#include "engine/tween/tween_manager.h"
 #include "engine/core/property_id.h"
+#include "engine/tween/tween_manager.h"
 #include "framework/core/base.h"
+#include "framework/testing/framework_host.h"
 
 namespace {
 
@@ -19,8 +19,8 @@ struct Animated : Base {
 
 class BaseSequencesTest : public ::testing::Test {
  protected:
-  eng::TestHost host{[] {
-    eng::TestHost::Options o;
+  Kestrin::FrameworkHost host{[] {
+    Kestrin::FrameworkHost::Options o;
     o.bootFramework = true;  // linear default ease, per-frame scaled updates
     return o;
   }()};

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/assets/resources.h"
-#include "engine/testing/test_host.h"
 #include "framework/core/auto_loader.h"
 #include "framework/core/scriptable_manager.h"
+#include "framework/testing/framework_host.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ struct CountdownSettings : IAutoLoadableScriptable {};
 struct DerivedSettings : GameSettings {};
 
 TEST(ScriptableManagerTest, ReturnsTheOneAssetOfExactlyTheAskedType) {
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
   eng::Resources resources;
   auto* game = resources.AddForTests("Settings/Game", std::make_unique<GameSettings>());
   game->coins = 7;
@@ -37,7 +37,7 @@ TEST(ScriptableManagerTest, ReturnsTheOneAssetOfExactlyTheAskedType) {
 }
 
 TEST(ScriptableManagerTest, MissingTypeIsAKeyNotFoundError) {
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
   eng::Resources resources;
   ScriptableManager::StaticSetUp();
   try {
@@ -49,10 +49,10 @@ TEST(ScriptableManagerTest, MissingTypeIsAKeyNotFoundError) {
 }
 
 TEST(ScriptableManagerTest, TwoAssetsOfOneTypeStopStartUpNamingTheTypeAndBothFiles) {
-  eng::TestHost::Options o;
+  Kestrin::FrameworkHost::Options o;
   o.start = false;
   o.bootFramework = true;
-  eng::TestHost host(o);
+  Kestrin::FrameworkHost host(o);
   eng::Resources resources;
   resources.AddForTests("A/First", std::make_unique<GameSettings>());
   resources.AddForTests("B/Second", std::make_unique<GameSettings>());

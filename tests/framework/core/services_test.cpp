@@ -4,19 +4,19 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "engine/testing/test_host.h"
 #include "engine/tween/tween_manager.h"
 #include "framework/core/auto_loader.h"
 #include "framework/core/scriptable_manager.h"
 #include "framework/core/services.h"
 #include "framework/events/events.h"
+#include "framework/testing/framework_host.h"
 
 namespace {
 
 using namespace Kestrin;
 
-eng::TestHost::Options Booted() {
-  eng::TestHost::Options o;
+Kestrin::FrameworkHost::Options Booted() {
+  Kestrin::FrameworkHost::Options o;
   o.bootFramework = true;
   o.buildScenes = {"scenes/start.scene.json", "scenes/main.scene.json"};
   return o;
@@ -38,7 +38,7 @@ TEST(AutoLoaderTest, SixServicesStartInOrderOnceBeforeTheFirstScene) {
   g_seenAtFirstComponent.clear();
   auto o = Booted();
   o.start = false;
-  eng::TestHost host(o);
+  Kestrin::FrameworkHost host(o);
   host.GetEngine().Scenes().SetBuilder([](eng::Scene& s) {
     if (s.GetBuildIndex() == 0) s.CreateGameObject("probe")->AddComponent<FirstSceneProbe>();
   });
@@ -55,7 +55,7 @@ TEST(AutoLoaderTest, SixServicesStartInOrderOnceBeforeTheFirstScene) {
 }
 
 TEST(ApplicationManagerTest, ServicesAreNamedAfterTheirTypesAndSurviveSceneLoads) {
-  eng::TestHost host(Booted());
+  Kestrin::FrameworkHost host(Booted());
   auto& engine = host.GetEngine();
   for (const char* name : {"ApplicationManager", "SequenceManager", "KestrinLogManager"}) {
     auto* g = engine.FindByName(name);
@@ -74,7 +74,7 @@ TEST(ApplicationManagerTest, ServicesAreNamedAfterTheirTypesAndSurviveSceneLoads
 }
 
 TEST(ApplicationManagerTest, SceneLoadedOnEveryLoadAndOnUpdateEveryFrame) {
-  eng::TestHost host(Booted());
+  Kestrin::FrameworkHost host(Booted());
   Counter loaded, updates;
   Events::SceneLoaded += Bind<&Counter::Hit>(&loaded);
   Events::OnUpdate += Bind<&Counter::Hit>(&updates);
@@ -87,7 +87,7 @@ TEST(ApplicationManagerTest, SceneLoadedOnEveryLoadAndOnUpdateEveryFrame) {
 }
 
 TEST(ApplicationManagerTest, FocusAndPauseAreForwardedIndependentlyAndTimeScaleStays) {
-  eng::TestHost host(Booted());
+  Kestrin::FrameworkHost host(Booted());
   Counter paused, resumed;
   Events::ApplicationPaused += Bind<&Counter::Hit>(&paused);
   Events::ApplicationResumed += Bind<&Counter::Hit>(&resumed);
@@ -104,7 +104,7 @@ TEST(ApplicationManagerTest, FocusAndPauseAreForwardedIndependentlyAndTimeScaleS
 }
 
 TEST(TweenSetUpTest, DefaultsAreLinearPerFrameScaledWithRoomFor600) {
-  eng::TestHost host(Booted());
+  Kestrin::FrameworkHost host(Booted());
   auto& tweens = host.GetEngine().Tweens();
   EXPECT_GE(tweens.Capacity(), 600);
   float v = 0;
@@ -119,7 +119,7 @@ TEST(TweenSetUpTest, DefaultsAreLinearPerFrameScaledWithRoomFor600) {
 }
 
 TEST(KestrinLogManagerTest, WrapsMessagesAndWorksWithoutItsSettingsAsset) {
-  eng::TestHost host(Booted());
+  Kestrin::FrameworkHost host(Booted());
   auto* log = KestrinLogManager::GetInstance();
   ASSERT_NE(log, nullptr);
   EXPECT_EQ(log->WrapMessage(KestrinLogType::Events, "abc"), "Kestrin Log: Events\nabc");

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
-#include "engine/testing/test_host.h"
 #include "framework/core/singleton.h"
+#include "framework/testing/framework_host.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ struct Lazy : Kestrin::BaseAutoloadableSingleton<Lazy> {
 };
 
 TEST(BaseSingletonTest, NoneBeforeCreationNewestWinsWithOneError) {
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
   EXPECT_EQ(Manager::GetInstance(), nullptr);
   auto* first = eng::CreateGameObject("First")->AddComponent<Manager>();
   EXPECT_EQ(Manager::GetInstance(), first);
@@ -29,7 +29,7 @@ TEST(BaseSingletonTest, NoneBeforeCreationNewestWinsWithOneError) {
 }
 
 TEST(BaseSingletonTest, DestroyedInstanceReadsAsNoneAndANewOneRegistersQuietly) {
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
   auto* first = eng::CreateGameObject("First")->AddComponent<Manager>();
   eng::DestroyImmediate(first->GetGameObject());
   EXPECT_EQ(Manager::GetInstance(), nullptr);
@@ -39,7 +39,7 @@ TEST(BaseSingletonTest, DestroyedInstanceReadsAsNoneAndANewOneRegistersQuietly) 
 }
 
 TEST(BaseSingletonTest, RegistrationWaitsForTheFirstActivation) {
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
   auto* go = eng::CreateGameObject("Inactive");
   go->SetActive(false);
   auto* m = go->AddComponent<Manager>();
@@ -49,7 +49,7 @@ TEST(BaseSingletonTest, RegistrationWaitsForTheFirstActivation) {
 }
 
 TEST(BaseAutoloadableSingletonTest, InstanceCreatesOneNamedAfterTheTypeOnce) {
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
   Lazy* a = Lazy::Instance();
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->GetGameObject()->GetName(), "Lazy");
@@ -58,7 +58,7 @@ TEST(BaseAutoloadableSingletonTest, InstanceCreatesOneNamedAfterTheTypeOnce) {
 }
 
 TEST(BaseAutoloadableSingletonTest, FindsAnExistingOneAndDestroysANewerOne) {
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
   auto* existing = eng::CreateGameObject("Existing")->AddComponent<Lazy>();
   EXPECT_EQ(Lazy::Instance(), existing);
   auto* extra = eng::CreateGameObject("Extra")->AddComponent<Lazy>();
@@ -73,10 +73,10 @@ TEST(BaseAutoloadableSingletonTest, FindsAnExistingOneAndDestroysANewerOne) {
 
 TEST(BaseAutoloadableSingletonTest, EachTestRunStartsWithoutAnInstance) {
   {
-    eng::TestHost host;
+    Kestrin::FrameworkHost host;
     Lazy::Instance();
   }
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
   EXPECT_TRUE(host.GetEngine().FindObjectsOfType<Lazy>().empty());
   EXPECT_EQ(Manager::GetInstance(), nullptr);
 }

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/core/time.h"
-#include "engine/testing/test_host.h"
 #include "framework/events/events.h"
 #include "framework/input/input_manager.h"
+#include "framework/testing/framework_host.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ class InputManagerTest : public ::testing::Test {
     }
   }
 
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
   PointerEvents events;
 };
 
@@ -120,13 +120,13 @@ TEST_F(InputManagerTest, EventsComeOnlyWhileAManagerRuns) {
 
 TEST(InputManagerStateTest, ANewRunStartsWithNoPointerAndZeroAxes) {
   {
-    eng::TestHost run;
+    Kestrin::FrameworkHost run;
     InputManager::SetIsPointerDown(true);
     InputManager::SetIsDraging(true);
     InputManager::SetHorizontal(1);
     InputManager::SetVertical(-1);
   }
-  eng::TestHost next;
+  Kestrin::FrameworkHost next;
   EXPECT_FALSE(InputManager::IsPointerDown());
   EXPECT_FALSE(InputManager::IsDraging());
   EXPECT_FLOAT_EQ(InputManager::GetHorizontal(), 0.0f);

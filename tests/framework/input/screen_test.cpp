@@ -2,19 +2,19 @@
 
 #include <limits>
 
-#include "engine/platform/screen.h"
-#include "engine/testing/test_host.h"
+#include "engine/core/screen.h"
+#include "framework/testing/framework_host.h"
 
 namespace {
 
 TEST(ScreenTest, StartsAsAPortraitPhoneScreenInEveryRun) {
   {
-    eng::TestHost run;
+    Kestrin::FrameworkHost run;
     eng::Screen::SetSize(1920, 1080);
     eng::Screen::SetDpi(440);
     EXPECT_FALSE(eng::Screen::IsPortrait());
   }
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
   EXPECT_EQ(eng::Screen::Width(), 720);
   EXPECT_EQ(eng::Screen::Height(), 1280);
   EXPECT_FLOAT_EQ(eng::Screen::Aspect(), 0.5625f);
@@ -23,7 +23,7 @@ TEST(ScreenTest, StartsAsAPortraitPhoneScreenInEveryRun) {
 }
 
 TEST(ScreenTest, NonsenseSizesAndDpiAreKeptSane) {
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
   struct Case {
     int width, height, keptWidth, keptHeight;
   };

@@ -6,8 +6,7 @@
 #include <type_traits>
 
 #include "engine/core/game_object.h"
-#include "engine/platform/screen.h"
-#include "engine/testing/test_host.h"
+#include "engine/core/screen.h"
 #include "engine/testing/ui_driver.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -17,6 +16,8 @@
 #include "framework/input/input_manager.h"
 #include "framework/joysticks/fixed_joystick.h"
 #include "framework/joysticks/follow_joystick.h"
+#include "framework/testing/framework_host.h"
+#include "tests/framework/joysticks/joysticks_test_helpers.h"
 
 namespace {
 
@@ -24,36 +25,17 @@ using eng::Vector2;
 using Kestrin::InputManager;
 using Kestrin::UI::FixedJoystick;
 using Kestrin::UI::FollowJoystick;
+using joysticks_test::kNeutral;
+using joysticks_test::kPixelsPerUnit;
+using joysticks_test::Reading;
 
-// Two pixels per canvas unit, so a radius taken in the wrong units shows in every reading.
-constexpr float kPixelsPerUnit = 2;
 // The ring's radius on screen, whichever units the widget counts it in.
 constexpr float kRadiusPixels = 100;
 constexpr Vector2 kCentre{360, 640};
 // The widget is 400 pixels square around the screen's centre; this is well outside it.
 constexpr Vector2 kOutside{40, 60};
 
-struct Reading {
-  bool pointerDown;
-  bool draging;
-  float horizontal;
-  float vertical;
-};
-
-Reading Shared() {
-  return {InputManager::IsPointerDown(), InputManager::IsDraging(), InputManager::GetHorizontal(),
-          InputManager::GetVertical()};
-}
-
-void ExpectShared(Reading want) {
-  const Reading got = Shared();
-  EXPECT_EQ(got.pointerDown, want.pointerDown);
-  EXPECT_EQ(got.draging, want.draging);
-  EXPECT_NEAR(got.horizontal, want.horizontal, 1e-3f);
-  EXPECT_NEAR(got.vertical, want.vertical, 1e-3f);
-}
-
-constexpr Reading kNeutral{false, false, 0, 0};
+void ExpectShared(Reading want) { joysticks_test::ExpectShared(want, 1e-3f); }
 
 /// A mouse or one finger, pressed, moved and lifted a frame at a time.
 struct Pointer {
@@ -69,12 +51,7 @@ template <class T>
 class JoystickHitTest : public ::testing::Test {
  protected:
   JoystickHitTest() {
-    eng::Screen::SetSize(720, 1280);
-    eng::GameObject* canvasObject = eng::CreateUiObject("Canvas");
-    auto* canvas = canvasObject->AddComponent<eng::Canvas>();
-    canvas->scaleMode = eng::CanvasScaleMode::ConstantPixelSize;
-    canvas->scaleFactor = kPixelsPerUnit;
-    canvas->UpdateScaling();
+    eng::GameObject* canvasObject = joysticks_test::MakeCanvas();
     eng::CreateGameObject("EventSystem")->AddComponent<eng::EventSystem>();
 
     eng::GameObject* object = eng::CreateUiObject("Joystick", canvasObject->GetTransform());
@@ -91,10 +68,7 @@ class JoystickHitTest : public ::testing::Test {
     widget->joystickBase = Visual("Ring", object);
     widget->joystickStick = Visual("Stick", object);
     object->SetActive(true);
-    InputManager::SetIsPointerDown(false);
-    InputManager::SetIsDraging(false);
-    InputManager::SetHorizontal(0);
-    InputManager::SetVertical(0);
+    joysticks_test::WriteShared(kNeutral);
   }
 
   static Kestrin::Core::Base* Visual(const char* name, eng::GameObject* parent) {
@@ -108,7 +82,7 @@ class JoystickHitTest : public ::testing::Test {
            widget->joystickStick->GetGameObject()->IsActiveInHierarchy();
   }
 
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
   T* widget = nullptr;
 };
 

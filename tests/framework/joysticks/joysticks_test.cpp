@@ -7,8 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/platform/screen.h"
-#include "engine/testing/test_host.h"
+#include "engine/core/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/rect_transform.h"
@@ -18,6 +17,8 @@
 #include "framework/joysticks/follow_joystick.h"
 #include "framework/joysticks/smart_input.h"
 #include "framework/joysticks/touchpad.h"
+#include "framework/testing/framework_host.h"
+#include "tests/framework/joysticks/joysticks_test_helpers.h"
 
 namespace {
 
@@ -28,10 +29,13 @@ using Kestrin::UI::FixedJoystick;
 using Kestrin::UI::FollowJoystick;
 using Kestrin::UI::SmartInput;
 using Kestrin::UI::Touchpad;
+using joysticks_test::kNeutral;
+using joysticks_test::kPixelsPerUnit;
+using joysticks_test::Reading;
+using joysticks_test::ReadShared;
+using joysticks_test::WriteShared;
 
 constexpr float kTolerance = 1e-4f;
-// Two pixels per canvas unit, so a mix-up of pixels and local units shows in every reading.
-constexpr float kPixelsPerUnit = 2;
 constexpr Vector2 kScreenCentre{360, 640};
 constexpr Vector2 kTouch{500, 700};
 
@@ -49,47 +53,13 @@ Vector2 Local(Vector2 screenPoint) {
   return {(screenPoint.x - kScreenCentre.x) / kPixelsPerUnit, (screenPoint.y - kScreenCentre.y) / kPixelsPerUnit};
 }
 
-struct Shared {
-  bool pointerDown;
-  bool draging;
-  float horizontal;
-  float vertical;
-};
+void ExpectShared(Reading want) { joysticks_test::ExpectShared(want, kTolerance); }
 
-Shared ReadShared() {
-  return {InputManager::IsPointerDown(), InputManager::IsDraging(), InputManager::GetHorizontal(),
-          InputManager::GetVertical()};
-}
-
-void WriteShared(Shared s) {
-  InputManager::SetIsPointerDown(s.pointerDown);
-  InputManager::SetIsDraging(s.draging);
-  InputManager::SetHorizontal(s.horizontal);
-  InputManager::SetVertical(s.vertical);
-}
-
-void ExpectShared(Shared want) {
-  const Shared got = ReadShared();
-  EXPECT_EQ(got.pointerDown, want.pointerDown);
-  EXPECT_EQ(got.draging, want.draging);
-  EXPECT_NEAR(got.horizontal, want.horizontal, kTolerance);
-  EXPECT_NEAR(got.vertical, want.vertical, kTolerance);
-}
-
-constexpr Shared kNeutral{false, false, 0, 0};
-constexpr Shared kJunk{true, true, 0.25f, -0.5f};
+constexpr Reading kJunk{true, true, 0.25f, -0.5f};
 
 class JoysticksTest : public ::testing::Test {
  protected:
-  JoysticksTest() {
-    eng::Screen::SetSize(720, 1280);
-    canvasObject = eng::CreateUiObject("Canvas");
-    auto* canvas = canvasObject->AddComponent<eng::Canvas>();
-    canvas->scaleMode = eng::CanvasScaleMode::ConstantPixelSize;
-    canvas->scaleFactor = kPixelsPerUnit;
-    canvas->UpdateScaling();
-    WriteShared(kNeutral);
-  }
+  JoysticksTest() { WriteShared(kNeutral); }
 
   /// A widget of type T filling a 400-unit square at the canvas centre, with a ring and a stick below it.
   template <class T>
@@ -106,8 +76,8 @@ class JoysticksTest : public ::testing::Test {
     return widget;
   }
 
-  eng::TestHost host;
-  eng::GameObject* canvasObject = nullptr;
+  Kestrin::FrameworkHost host;
+  eng::GameObject* canvasObject = joysticks_test::MakeCanvas();
 };
 
 // ---- the shared state and its writers ----

@@ -7,10 +7,10 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/testing/test_host.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/core/base.h"
 #include "framework/layout/layout_groups.h"
+#include "framework/testing/framework_host.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ struct Element : Base {
 
 class LayoutGroupsTest : public ::testing::Test {
  protected:
-  eng::TestHost host{[] {
-    eng::TestHost::Options o;
+  Kestrin::FrameworkHost host{[] {
+    Kestrin::FrameworkHost::Options o;
     o.bootFramework = true;
     return o;
   }()};

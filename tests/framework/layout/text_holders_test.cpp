@@ -5,7 +5,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/testing/test_host.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rich_text.h"
@@ -13,6 +12,7 @@
 #include "framework/core/base.h"
 #include "framework/layout/layout_groups.h"
 #include "framework/layout/text_holders.h"
+#include "framework/testing/framework_host.h"
 #include "framework/texts/base_text.h"
 
 namespace {
@@ -31,8 +31,8 @@ struct Element : Kestrin::Core::Base {
 
 class TextHoldersTest : public ::testing::Test {
  protected:
-  eng::TestHost host{[] {
-    eng::TestHost::Options o;
+  Kestrin::FrameworkHost host{[] {
+    Kestrin::FrameworkHost::Options o;
     o.bootFramework = true;
     return o;
   }()};

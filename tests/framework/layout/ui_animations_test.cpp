@@ -5,11 +5,11 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/testing/test_host.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/core/base.h"
 #include "framework/layout/ui_animations.h"
+#include "framework/testing/framework_host.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ constexpr float kFrame = eng::TestHost::kDefaultDelta;
 
 class UiAnimationsTest : public ::testing::Test {
  protected:
-  eng::TestHost host{[] {
-    eng::TestHost::Options o;
+  Kestrin::FrameworkHost host{[] {
+    Kestrin::FrameworkHost::Options o;
     o.bootFramework = true;  // linear default ease
     return o;
   }()};

@@ -11,9 +11,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/sdk/simulated_publisher_sdk.h"
-#include "engine/testing/test_host.h"
 #include "framework/core/base.h"
 #include "framework/events/callback.h"
+#include "framework/testing/framework_host.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ class MonetizationTest : public ::testing::Test {
     return eng::CreateGameObject(name)->AddComponent<RewardScreen>();
   }
 
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
   eng::SimulatedPublisherSdk sdk;
   OmbrelMonetizationManager* manager = nullptr;
 };
@@ -139,7 +139,7 @@ TEST_F(MonetizationTest, ADestroyedManagerHearsNoMoreRewards) {
 }
 
 TEST(MonetizationWithoutSdk, EveryCallIsReportedAndAnswersNo) {
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
   auto* manager = eng::CreateGameObject("Monetization")->AddComponent<OmbrelMonetizationManager>();
   EXPECT_FALSE(manager->IsRewardedReady());
   manager->ShowRewarded("Store_Cash", nullptr);

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/testing/test_host.h"
 #include "framework/persistence/prefs_keys.h"
+#include "framework/testing/framework_host.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ class PrefsXTest : public ::testing::Test {
   }
   int Errors() { return host.Logs().Count(eng::LogType::Error); }
 
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
 };
 
 // --- Stored forms -------------------------------------------------------------------------------------

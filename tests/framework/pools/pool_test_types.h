@@ -11,10 +11,10 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/assets/type_registry.h"
-#include "engine/testing/test_host.h"
 #include "framework/pools/auto_returnable_poolable_particle.h"
 #include "framework/pools/pools_manager.h"
 #include "framework/pools/templates_pool.h"
+#include "framework/testing/framework_host.h"
 
 namespace pool_test {
 
@@ -112,15 +112,14 @@ inline std::unique_ptr<eng::Template> ParseTemplate(const std::string& json, con
 }
 
 /// A host that boots the framework once the test has added its templates.
-class PoolFixture : public ::testing::Test {
- protected:
-  explicit PoolFixture(std::uint64_t seed = 1) : host(Options(seed)) {
+struct PoolHost {
+  explicit PoolHost(std::uint64_t seed = 1) : host(Options(seed)) {
     RegisterPoolTestTypes();
     HookLog().clear();
   }
 
-  static eng::TestHost::Options Options(std::uint64_t seed) {
-    eng::TestHost::Options o;
+  static Kestrin::FrameworkHost::Options Options(std::uint64_t seed) {
+    Kestrin::FrameworkHost::Options o;
     o.seed = seed;
     o.bootFramework = true;
     o.start = false;
@@ -132,8 +131,13 @@ class PoolFixture : public ::testing::Test {
   }
   void Start() { host.GetEngine().Start(); }
 
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
   eng::Resources resources;
+};
+
+class PoolFixture : public ::testing::Test, protected PoolHost {
+ protected:
+  explicit PoolFixture(std::uint64_t seed = 1) : PoolHost(seed) {}
 };
 
 }  // namespace pool_test

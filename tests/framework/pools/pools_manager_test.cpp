@@ -181,15 +181,9 @@ TEST_F(PoolsManagerTest, ANewElementCopiesATemplateDrawnWithTheEngineGenerator) 
 
 // Which of four returned elements comes out first, for a seed.
 int FirstPick(std::uint64_t seed) {
-  eng::TestHost::Options o;
-  o.seed = seed;
-  o.bootFramework = true;
-  o.start = false;
-  eng::TestHost host(o);
-  RegisterPoolTestTypes();
-  eng::Resources resources;
-  resources.AddForTests("Pools/Crate", ParseTemplate(CrateJson(1)));
-  host.GetEngine().Start();
+  PoolHost world(seed);
+  world.AddTemplate("Pools/Crate", CrateJson(1));
+  world.Start();
   std::vector<Crate*> lent;
   for (int i = 0; i < 4; ++i) lent.push_back(PoolsManager::RetrieveElement<Crate>());
   for (auto* c : lent) PoolsManager::ReturnElement(c);
@@ -245,16 +239,11 @@ TEST(PoolsManagerFlagTest, TheLastAddedTemplateDecidesWhetherReturnAllTakesThePo
   };
   for (const Case c : {Case{true, false}, Case{false, true}, Case{false, false}, Case{true, true}}) {
     SCOPED_TRACE("templates " + std::to_string(c.first) + ", " + std::to_string(c.second));
-    eng::TestHost::Options o;
-    o.bootFramework = true;
-    o.start = false;
-    eng::TestHost host(o);
-    RegisterPoolTestTypes();
-    eng::Resources resources;
-    resources.AddForTests("Pools/Crate", ParseTemplate(CrateJson(1)));
-    resources.AddForTests("Pools/Gem1", ParseTemplate(GemJson(c.first)));
-    resources.AddForTests("Pools/Gem2", ParseTemplate(GemJson(c.second)));
-    host.GetEngine().Start();
+    PoolHost world;
+    world.AddTemplate("Pools/Crate", CrateJson(1));
+    world.AddTemplate("Pools/Gem1", GemJson(c.first));
+    world.AddTemplate("Pools/Gem2", GemJson(c.second));
+    world.Start();
     EXPECT_EQ(PoolsManager::FindPool<Gem>()->IsReturnToPoolWithAllElements(), c.second);
     Gem* gem = PoolsManager::RetrieveElement<Gem>();
     Crate* crate = PoolsManager::RetrieveElement<Crate>();

@@ -8,6 +8,7 @@
 #include "engine/assets/template.h"
 #include "framework/pools/pools_manager.h"
 #include "framework/sound/i_poolable_audio_source.h"
+#include "framework/testing/framework_host.h"
 #include "tests/framework/sound/sound_test_helpers.h"
 
 namespace {
@@ -28,8 +29,8 @@ class StrayBlip : public Kestrin::IPoolableAudioSource {
   ENG_COMPONENT(StrayBlip)
 };
 
-eng::TestHost::Options Booting() {
-  eng::TestHost::Options o;
+Kestrin::FrameworkHost::Options Booting() {
+  Kestrin::FrameworkHost::Options o;
   o.bootFramework = true;
   o.start = false;
   return o;
@@ -52,7 +53,7 @@ class PoolableAudioSourceTest : public ::testing::Test {
         [this](PooledBlip* e) { e->GetGameObject()->GetComponent<eng::AudioSource>()->SetClip(&clip); });
   }
 
-  eng::TestHost host{Booting()};
+  Kestrin::FrameworkHost host{Booting()};
   eng::Resources resources;
   eng::NullAudioBackend& backend = eng::Audio::UseNullBackend();
   eng::AudioClip clip{"pop", 0.25f};  // 16 frames of 1/64 s

@@ -8,9 +8,9 @@
 #include "engine/assets/type_registry.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/null_audio_backend.h"
-#include "engine/testing/test_host.h"
 #include "framework/events/events.h"
 #include "framework/sound/i_sound_manager.h"
+#include "framework/testing/framework_host.h"
 
 namespace sound_test {
 
@@ -56,7 +56,7 @@ class SoundFixture : public ::testing::Test {
   /// The stored "sound" value, or -1 when the key is absent.
   int Stored() { return host.Store().HasKey("sound") ? host.Store().GetInt("sound", -1) : -1; }
 
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
   eng::NullAudioBackend& backend = eng::Audio::UseNullBackend();
   SwitchEvents events;
   eng::AudioClip clip{"blip", 0.25f};

@@ -6,10 +6,10 @@
 #include "engine/assets/type_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/testing/test_host.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text.h"
+#include "framework/testing/framework_host.h"
 #include "framework/texts/base_mesh_text.h"
 #include "framework/texts/base_text.h"
 
@@ -34,8 +34,8 @@ class TextComponentsTest : public ::testing::Test {
   using Texts = typename K::Texts;
   using Text = typename K::Text;
 
-  eng::TestHost host{[] {
-    eng::TestHost::Options o;
+  Kestrin::FrameworkHost host{[] {
+    Kestrin::FrameworkHost::Options o;
     o.bootFramework = true;  // linear default ease
     return o;
   }()};
@@ -123,8 +123,8 @@ TYPED_TEST(TextComponentsTest, WithoutATextComponentEveryOperationIsHarmless) {
 }
 
 TEST(TextComponentsRegistrationTest, BothAreContentTypes) {
-  eng::TestHost host{[] {
-    eng::TestHost::Options o;
+  Kestrin::FrameworkHost host{[] {
+    Kestrin::FrameworkHost::Options o;
     o.bootFramework = true;
     return o;
   }()};

@@ -8,10 +8,10 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
-#include "engine/testing/test_host.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text.h"
+#include "framework/testing/framework_host.h"
 #include "framework/texts/base_mesh_text.h"
 #include "framework/texts/base_text.h"
 #include "framework/texts/text_characters.h"
@@ -24,8 +24,8 @@ using Kestrin::UI::CharacterPrefix;
 using Kestrin::UI::CountCharacters;
 using Kestrin::UI::ShownPrefix;
 
-eng::TestHost::Options Booted() {
-  eng::TestHost::Options o;
+Kestrin::FrameworkHost::Options Booted() {
+  Kestrin::FrameworkHost::Options o;
   o.bootFramework = true;  // linear default ease
   return o;
 }
@@ -34,7 +34,7 @@ eng::TestHost::Options Booted() {
 
 class TweenTextTest : public ::testing::Test {
  protected:
-  eng::TestHost host{Booted()};
+  Kestrin::FrameworkHost host{Booted()};
   eng::Text* text = nullptr;
   BaseText* texts = nullptr;
 
@@ -106,7 +106,7 @@ TEST_F(TweenTextTest, PlaysInsideACallersSequenceAndDiesWithTheText) {
 
 class MeshTextTest : public ::testing::Test {
  protected:
-  eng::TestHost host{Booted()};
+  Kestrin::FrameworkHost host{Booted()};
   eng::GameObject* object = nullptr;
   eng::RichText* text = nullptr;
   BaseMeshText* texts = nullptr;

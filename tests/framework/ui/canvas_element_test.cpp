@@ -14,16 +14,24 @@ namespace {
 constexpr float kDelay = 0.25f;  // 16 frames of the host's default delta
 constexpr int kPastDelay = 24;
 
-class CanvasElementTest : public ScreensFixture {
+struct ScriptCase {
+  const char* name;
+  const char* script;
+  HookLog hooks;
+  bool shownAtEnd;
+};
+
+template <class Screen>
+class ScriptedScreenTest : public ScreensFixture {
  protected:
-  RecordingScreen* screen = [this] {
-    RecordingScreen* s = AddScreen("s");
+  Screen* screen = [this] {
+    Screen* s = AddScreen<Screen>("s");
     s->showTime = kDelay;
     s->hideTime = kDelay;
     return s;
   }();
 
-  CanvasElementTest() {
+  ScriptedScreenTest() {
     CreateCanvas();
     // A screen saved active is created on its first show; get that out of the way.
     screen->InstantShow();
@@ -43,14 +51,25 @@ class CanvasElementTest : public ScreensFixture {
       else host.Step(std::stoi(w));
     }
   }
+
+  /// Each case from a hidden screen with an empty log; every case ends with no delay running.
+  void RunCases(const std::vector<ScriptCase>& cases) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      screen->InstantHide();
+      log.clear();
+      Run(c.script);
+      EXPECT_EQ(log, c.hooks);
+      EXPECT_EQ(screen->IsShown(), c.shownAtEnd);
+      EXPECT_EQ(screen->GetGameObject()->IsActiveSelf(), c.shownAtEnd);
+      EXPECT_FALSE(screen->IsShowing());
+      EXPECT_FALSE(screen->IsHiding());
+    }
+  }
 };
 
-struct ScriptCase {
-  const char* name;
-  const char* script;
-  HookLog hooks;
-  bool shownAtEnd;
-};
+using CanvasElementTest = ScriptedScreenTest<RecordingScreen>;
+using SwitchingScreenTest = ScriptedScreenTest<SwitchingScreen>;
 
 TEST_F(CanvasElementTest, ScriptsProduceTheHooksAndEndStateOfTheScreenRules) {
   const std::vector<ScriptCase> cases = {
@@ -89,17 +108,31 @@ TEST_F(CanvasElementTest, ScriptsProduceTheHooksAndEndStateOfTheScreenRules) {
         "s:OnFinishShowing"},
        true},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    screen->InstantHide();
-    log.clear();
-    Run(c.script);
-    EXPECT_EQ(log, c.hooks);
-    EXPECT_EQ(screen->IsShown(), c.shownAtEnd);
-    EXPECT_EQ(screen->GetGameObject()->IsActiveSelf(), c.shownAtEnd);
-    EXPECT_FALSE(screen->IsShowing());
-    EXPECT_FALSE(screen->IsHiding());
-  }
+  RunCases(cases);
+}
+
+TEST_F(SwitchingScreenTest, ShowsAndHidesSwitchTheObjectThroughTheScreensOwnActivateAndDeactivate) {
+  const std::vector<ScriptCase> cases = {
+      {"show and hide with their delays",
+       "show 24 hide 24",
+       {"s:Activate", "s:OnStartShowing", "s:OnFinishShowing", "s:OnStartHiding", "s:OnFinishHiding",
+        "s:Deactivate"},
+       false},
+      {"instant show and hide",
+       "ishow ihide",
+       {"s:Activate", "s:OnStartShowing", "s:OnFinishShowing", "s:OnStartHiding", "s:OnFinishHiding",
+        "s:Deactivate"},
+       false},
+      {"a cancelled show still ends through Deactivate",
+       "show hide 24",
+       {"s:Activate", "s:OnStartShowing", "s:OnStartHiding", "s:OnFinishHiding", "s:Deactivate"},
+       false},
+      {"calls that do nothing switch nothing",
+       "hide ihide ishow show 24",
+       {"s:Activate", "s:OnStartShowing", "s:OnFinishShowing"},
+       true},
+  };
+  RunCases(cases);
 }
 
 TEST_F(CanvasElementTest, HooksSeeTheObjectActiveUntilAfterTheFinishOfHiding) {

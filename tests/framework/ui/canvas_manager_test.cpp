@@ -6,6 +6,7 @@
 
 #include "engine/math/quaternion.h"
 #include "engine/render/camera.h"
+#include "framework/testing/framework_host.h"
 #include "screens_test_helpers.h"
 
 namespace screens_test {
@@ -54,6 +55,15 @@ TEST_F(CanvasManagerTest, ScreenSavedHiddenIsCreatedBeforeItsSubscribe) {
   EXPECT_EQ(s->GetCanvasManager(), manager);
 }
 
+TEST_F(CanvasManagerTest, CreationSwitchesEachScreenThroughItsOwnActivateAndDeactivate) {
+  AddScreen<SwitchingScreen>("a", nullptr, true);
+  AddScreen<SwitchingScreen>("b", nullptr, false);
+  CreateCanvas();
+  // A screen saved hidden is created by its activation, before its Subscribe.
+  EXPECT_EQ(log, (HookLog{"a:Activate", "a:Subscribe", "a:Deactivate", "b:Activate", "b:OnCreated", "b:Subscribe",
+                          "b:Deactivate"}));
+}
+
 struct NestedCase {
   bool parentSavedActive;
   bool childSavedActive;
@@ -73,7 +83,7 @@ TEST(CanvasNestingTest, ChildOfAHiddenParentScreenIsSubscribedButNotCreated) {
     SCOPED_TRACE(::testing::Message() << "parent saved active " << c.parentSavedActive << ", child "
                                       << c.childSavedActive);
     HookLog localLog;  // outlives the host, whose teardown unsubscribes the screens
-    eng::TestHost localHost;
+    Kestrin::FrameworkHost localHost;
     eng::GameObject* localRoot = eng::CreateUiObject("canvas");
     localRoot->SetActive(false);
     localRoot->AddComponent<eng::Canvas>();

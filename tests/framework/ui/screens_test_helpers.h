@@ -7,9 +7,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/testing/test_host.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "framework/testing/framework_host.h"
 #include "framework/ui/canvas_element.h"
 #include "framework/ui/canvas_manager.h"
 
@@ -44,20 +44,36 @@ class RecordingScreen : public CanvasElement {
   void OnStartHiding() override { NoteWithFlag("OnStartHiding"); }
   void OnFinishHiding() override { NoteWithFlag("OnFinishHiding"); }
 
- private:
   void Note(const char* hook) {
     if (log) log->push_back(GetGameObject()->GetName() + ":" + hook);
   }
+
+ private:
   void NoteWithFlag(const char* hook) {
     activeInHooks.push_back(GetGameObject()->IsActiveSelf());
     Note(hook);
   }
 };
 
+/// A game screen with its own switching on and off; it notes each call, then lets the base switch.
+class SwitchingScreen : public RecordingScreen {
+ public:
+  ENG_COMPONENT(SwitchingScreen)
+
+  void Activate() override {
+    Note("Activate");
+    RecordingScreen::Activate();
+  }
+  void Deactivate() override {
+    Note("Deactivate");
+    RecordingScreen::Deactivate();
+  }
+};
+
 class ScreensFixture : public ::testing::Test {
  protected:
   HookLog log;  // before the host: screens still write to it while the host tears the scene down
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
   /// Built inactive so that the whole tree exists before the root's creation hook runs.
   eng::GameObject* root = [] {
     eng::GameObject* g = eng::CreateUiObject("canvas");
@@ -71,10 +87,11 @@ class ScreensFixture : public ::testing::Test {
   }();
   CanvasManager* manager = root->AddComponent<CanvasManager>();
 
-  RecordingScreen* AddScreen(const std::string& name, eng::GameObject* parent = nullptr, bool savedActive = true) {
+  template <class Screen = RecordingScreen>
+  Screen* AddScreen(const std::string& name, eng::GameObject* parent = nullptr, bool savedActive = true) {
     eng::GameObject* g = eng::CreateUiObject(name, (parent ? parent : root)->GetTransform());
     g->SetActive(savedActive);
-    auto* s = g->AddComponent<RecordingScreen>();
+    auto* s = g->AddComponent<Screen>();
     s->log = &log;
     return s;
   }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/testing/test_host.h"
+#include "framework/testing/framework_host.h"
 #include "framework/utils/exclusive_random.h"
 
 namespace {
@@ -14,15 +14,15 @@ namespace {
 using Kestrin::Utils::ExclusiveRandom;
 using Strings = std::vector<std::string>;
 
-eng::TestHost::Options Seeded(std::uint64_t seed) {
-  eng::TestHost::Options o;
+Kestrin::FrameworkHost::Options Seeded(std::uint64_t seed) {
+  Kestrin::FrameworkHost::Options o;
   o.seed = seed;
   return o;
 }
 
 class ExclusiveRandomTest : public ::testing::Test {
  protected:
-  eng::TestHost host{Seeded(99)};
+  Kestrin::FrameworkHost host{Seeded(99)};
 
   template <class T>
   static std::vector<T> Draw(ExclusiveRandom<T>& bag, int count) {
@@ -201,7 +201,7 @@ TEST_F(ExclusiveRandomTest, DrawingFromAnEmptyBagThrowsOutOfRange) {
 
 TEST(ExclusiveRandomSeeded, SameEngineSeedSameDraws) {
   auto run = [](std::uint64_t seed) {
-    eng::TestHost host{Seeded(seed)};
+    Kestrin::FrameworkHost host{Seeded(seed)};
     ExclusiveRandom<int> bag{1, 2, 3, 4, 5};
     std::vector<int> drawn;
     for (int i = 0; i < 30; ++i) drawn.push_back(bag.GetNext());

@@ -9,7 +9,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/testing/test_host.h"
+#include "framework/testing/framework_host.h"
 #include "framework/utils/extensions.h"
 
 namespace {
@@ -125,7 +125,7 @@ TEST(ExtensionsListText, ToKestrinStringForms) {
 
 class ExtensionsPrintTest : public ::testing::Test {
  protected:
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
 
   std::vector<std::string> Lines() {
     std::vector<std::string> lines;

@@ -11,14 +11,14 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/testing/test_host.h"
+#include "framework/testing/framework_host.h"
 #include "framework/utils/extensions.h"
 
 namespace {
 
 class ExtensionsPhysicsTest : public ::testing::Test {
  protected:
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
 
   eng::SphereCollider* Ball(const std::string& name, eng::Vector3 at, int layer = 0) {
     eng::GameObject* g = eng::CreateGameObject(name);

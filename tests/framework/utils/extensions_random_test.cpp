@@ -9,13 +9,13 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
-#include "engine/testing/test_host.h"
+#include "framework/testing/framework_host.h"
 #include "framework/utils/extensions.h"
 
 namespace {
 
-eng::TestHost::Options Seeded(std::uint64_t seed) {
-  eng::TestHost::Options o;
+Kestrin::FrameworkHost::Options Seeded(std::uint64_t seed) {
+  Kestrin::FrameworkHost::Options o;
   o.seed = seed;
   return o;
 }
@@ -24,7 +24,7 @@ eng::TestHost::Options Seeded(std::uint64_t seed) {
 // both the generator used and the order of its draws.
 class ExtensionsRandomTest : public ::testing::Test {
  protected:
-  eng::TestHost host{Seeded(1234)};
+  Kestrin::FrameworkHost host{Seeded(1234)};
   eng::Random& engineRandom = host.GetEngine().GetRandom();
   eng::Random replay = engineRandom;
 };

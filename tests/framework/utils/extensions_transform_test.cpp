@@ -7,7 +7,7 @@
 #include "engine/assets/type_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/testing/test_host.h"
+#include "framework/testing/framework_host.h"
 #include "framework/utils/extensions.h"
 
 namespace {
@@ -30,7 +30,7 @@ class ExtensionsTransformTest : public ::testing::Test {
     ENG_REGISTER_COMPONENT(Other);
   }
 
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
 
   static eng::Transform* Make(const std::string& name, eng::Transform* parent = nullptr) {
     eng::GameObject* g = eng::CreateGameObject(name);

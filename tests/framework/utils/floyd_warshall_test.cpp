@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "engine/testing/test_host.h"
+#include "framework/testing/framework_host.h"
 #include "framework/utils/floyd_warshall.h"
 
 namespace {
@@ -71,7 +71,7 @@ struct Host : eng::Component {
 
 class FloydWarshallRoutineTest : public ::testing::Test {
  protected:
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
   Host* owner = eng::CreateGameObject("graph")->AddComponent<Host>();
   int finished = 0;
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "engine/platform/screen.h"
-#include "engine/testing/test_host.h"
+#include "engine/core/screen.h"
+#include "framework/testing/framework_host.h"
 #include "framework/utils/balistic_helper.h"
 #include "framework/utils/kestrin_device_managment.h"
 #include "framework/utils/math_2d.h"
@@ -86,7 +86,7 @@ TEST(GeometrySphericalHelper, DistanceOnTheSphere) {
 }
 
 TEST(GeometrySphericalHelper, DistanceBetweenTransforms) {
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
   eng::Transform* a = eng::CreateGameObject("a")->GetTransform();
   eng::Transform* b = eng::CreateGameObject("b")->GetTransform();
   a->SetPosition({0, 0, 3});

@@ -16,7 +16,7 @@
 #include "engine/core/engine.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/http/fake_http_client.h"
-#include "engine/testing/test_host.h"
+#include "framework/testing/framework_host.h"
 
 namespace {
 
@@ -176,7 +176,7 @@ constexpr const char* kSheet = "1AbC-dEf_gHi";
 
 class SheetsManager : public ::testing::Test {
  protected:
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
   eng::FakeHttpClient& fake = eng::Http::UseFake();
   std::map<std::string, std::string> environment{{GoogleSheetsManager::ApiKeyVariable, kKey}};
   GoogleSheetsManager* manager = nullptr;
@@ -402,7 +402,7 @@ TEST_F(SheetsManager, GetInstanceFindsTheFirstActiveOneEachTime) {
 }
 
 TEST(SheetsContent, KeyIsNotAContentField) {
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
   const eng::TypeInfo* info = eng::TypeRegistry::Find("GoogleSheetsManager");
   ASSERT_NE(info, nullptr);
   GoogleSheetsManager component;

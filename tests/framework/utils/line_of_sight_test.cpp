@@ -16,7 +16,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
-#include "engine/testing/test_host.h"
+#include "framework/testing/framework_host.h"
 #include "framework/utils/line_of_sight.h"
 #include "framework/utils/utils_types.h"
 
@@ -34,7 +34,7 @@ float FlatDistance(eng::Vector3 p) { return std::sqrt(p.x * p.x + p.z * p.z); }
 
 class LineOfSightTest : public ::testing::Test {
  protected:
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
 
   LineOfSight* MakeViewer(float viewAngle, float meshResolution = 1, bool withFilter = true) {
     eng::GameObject* g = eng::CreateGameObject("viewer");

@@ -9,7 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/testing/test_host.h"
+#include "framework/testing/framework_host.h"
 #include "framework/utils/base_point.h"
 #include "framework/utils/layer_info.h"
 #include "framework/utils/transform_state_saver.h"
@@ -34,7 +34,7 @@ TEST(BasePoint, DefaultIsAllZeroIncludingTheQuaternion) {
 }
 
 TEST(BasePoint, SavedFromATileReadsBackItsWorldPose) {
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
   eng::Transform* tile = eng::CreateGameObject("tile")->GetTransform();
   tile->SetPosition({1, 2, 3});
   tile->SetRotation(eng::Quaternion::AngleAxis(90, eng::Vector3::Up()));
@@ -45,7 +45,7 @@ TEST(BasePoint, SavedFromATileReadsBackItsWorldPose) {
 }
 
 TEST(BasePoint, ATransformGivenTheDefaultRotationStaysFinite) {
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
   eng::Transform* t = eng::CreateGameObject("spawned")->GetTransform();
   const BasePoint unset;
   t->SetPosition(unset.position);
@@ -84,7 +84,7 @@ TEST(BasePoint, RecordsAreRegisteredForContentFiles) {
 
 class LayerInfoTest : public ::testing::Test {
  protected:
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
 };
 
 TEST_F(LayerInfoTest, KnownNamesResolveToIndexAndSingleBitMask) {
@@ -141,7 +141,7 @@ TEST_F(LayerInfoTest, ContentStoresTheNameAndReadingResolvesIt) {
 
 class TransformStateSaverTest : public ::testing::Test {
  protected:
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
   eng::Transform* parent = Make("parent");
   eng::Transform* other = Make("other");
   eng::Transform* t = Make("t");

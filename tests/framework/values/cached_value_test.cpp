@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/testing/test_host.h"
+#include "framework/testing/framework_host.h"
 #include "framework/values/frame_cached_value.h"
 #include "framework/values/once_cached_value.h"
 
@@ -39,7 +39,7 @@ class CountingOnceValue : public Kestrin::Utils::OnceCachedValue<std::string> {
 };
 
 TEST(ValueHolderFrameCachedTest, ComputesOncePerFrameFrameZeroIncluded) {
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
   ASSERT_EQ(eng::Time::frameCount(), 0);
   CountingFrameValue value;
   // Frame 0 computes too: a counter starting at 0 would hand out the never-computed empty value.
@@ -59,7 +59,7 @@ TEST(ValueHolderFrameCachedTest, ComputesOncePerFrameFrameZeroIncluded) {
 }
 
 TEST(ValueHolderFrameCachedTest, ReentrantRequestGetsTheValueKeptBefore) {
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
   CountingFrameValue value;
   value.reentrant = true;
   EXPECT_EQ(value.GetValue(), 10);
@@ -71,7 +71,7 @@ TEST(ValueHolderFrameCachedTest, ReentrantRequestGetsTheValueKeptBefore) {
 }
 
 TEST(ValueHolderOnceCachedTest, ComputesOnceForItsLife) {
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
   CountingOnceValue value;
   EXPECT_EQ(value.GetValue(), "value 1");
   host.Step(5);

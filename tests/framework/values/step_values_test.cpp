@@ -7,7 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/testing/test_host.h"
+#include "framework/testing/framework_host.h"
 #include "framework/values/next_value.h"
 #include "framework/values/upgradable_value.h"
 
@@ -132,7 +132,7 @@ struct MoveListener : eng::Component {
 };
 
 TEST(ValueHolderNextValueTest, DestroyedSubscriberIsNotCalled) {
-  eng::TestHost host;
+  Kestrin::FrameworkHost host;
   NextValue<int> next(std::vector<int>{1, 2});
   auto* listener = eng::CreateGameObject("Listener")->AddComponent<MoveListener>();
   next.SubscribeOnMoveNextValueAction(Callback<>::Of<&MoveListener::OnMoved>(listener));

@@ -1,4 +1,4 @@
-#include "engine/platform/screen.h"
+#include "engine/core/screen.h"
 
 #include <algorithm>
 #include <cmath>

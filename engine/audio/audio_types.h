@@ -1,9 +1,0 @@
-#pragma once
-// The audio area's registration (part of eng::RegisterEngineTypes).
-
-namespace eng {
-
-/// AudioSource. Calling again does nothing.
-void RegisterAudioTypes();
-
-}  // namespace eng
