@@ -16,6 +16,7 @@
 #include "apps/game/options.h"
 #include "engine/assets/project.h"
 #include "engine/assets/resources.h"
+#include "engine/assets/scene_file.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/sdl/sdl_audio_backend.h"
 #include "engine/core/engine.h"
@@ -103,6 +104,8 @@ int Run(const game_app::Options& options) {
   eng::ResourcesOptions resourceOptions;
   resourceOptions.project = &project;
   eng::Resources resources(contentDir, resourceOptions);
+  // A scene that cannot load stops start-up, as any other broken content file does.
+  eng::CheckSceneFiles(contentDir, buildScenes, {.project = &project, .activate = false});
 
   eng::PlayerStore player = OpenStore(options);
   if (report)

@@ -57,7 +57,7 @@ ContentCheckReport CheckContent(const fs::path& contentRoot) {
     try {
       if (!rel.ends_with(".scene.json"))
         throw ContentError(DisplayPath(contentRoot, rel), "", "not a scene file (scenes/ holds *.scene.json files)");
-      CheckSceneFile(SceneFile::Read(contentRoot, rel),
+      CheckSceneFile(SceneFile::Read(contentRoot, rel, resources ? &*resources : nullptr),
                      BuildOptions{.assets = resources ? &*resources : nullptr, .project = rules, .activate = false});
     } catch (const ContentError& e) {
       report.errors.push_back(e);

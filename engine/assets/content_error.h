@@ -29,11 +29,17 @@ class ContentError : public std::runtime_error {
   std::string problem_;
 };
 
-/// Short text of a JSON value for "got ..." in messages: compact, cut off when long.
+/// Short text of a JSON value for "got ..." in messages: compact, cut off when long. Only the shown prefix
+/// is ever written out, so a huge or deeply nested value costs no more than a small one.
 std::string DescribeJson(const Json& value);
 
-/// Parses JSON text. Malformed text and keys given twice in one object are ContentErrors naming `file`
-/// (with line and column for syntax errors).
+/// Arrays and objects nest at most this deep in any JSON the game reads. Deeper text is refused while it is
+/// parsed, before anything walks it recursively.
+inline constexpr int kMaxJsonDepth = 256;
+
+/// Parses JSON text. Every problem is a ContentError naming `file` and, where there is one, the field:
+/// malformed text (with line and column), keys given twice in one object, numbers beyond the range of a
+/// double (1e400) and nesting deeper than kMaxJsonDepth. No exception of the JSON library gets out.
 Json ParseJson(std::string_view text, std::string_view file);
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 // engine/assets/fields.h, which every .cpp that writes a DescribeFields body includes.
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -36,6 +37,23 @@ struct GradientAlphaKey;
 class AnimationCurve;
 class Gradient;
 class Transform;
+class FieldList;
+
+/// The values content may give a number field: from min to max, both included.
+struct FieldRange {
+  double min = 0;
+  double max = 0;
+};
+
+/// What a field holds, for tools that rewrite content files without reading them into objects (the formatter).
+struct FieldShape {
+  enum class Kind { Value, Float, Record, Sequence };
+  Kind kind = Kind::Value;
+  /// Record: its field list.
+  const FieldList& (*fields)() = nullptr;
+  /// Sequence: the shape of its elements.
+  const FieldShape& (*element)() = nullptr;
+};
 
 /// A type's fields with the type erased: the operations take a pointer to the described type.
 class FieldList {
@@ -45,6 +63,12 @@ class FieldList {
     std::function<void(const Json&, void*, ReadContext&)> read;
     std::function<Json(const void*, const WriteContext&)> write;
     std::function<void(const void*, void*, const CloneContext&)> clone;
+    /// Set by Fields::Range: a number (or every number of an array) outside it is refused before reading.
+    std::optional<FieldRange> range;
+    /// Set by Fields::OneOf: the only strings the field takes.
+    std::vector<std::string> choices;
+    /// What the field holds; null for a field added by hand.
+    const FieldShape& (*shape)() = nullptr;
   };
 
   explicit FieldList(std::string typeName = {}) : typeName_(std::move(typeName)) {}
@@ -55,10 +79,19 @@ class FieldList {
   const Field* Find(std::string_view name) const;
   /// Throws std::logic_error when the name is taken.
   void Add(Field field);
+  /// The field added last, for the declaration modifiers (Range, OneOf). Throws std::logic_error when empty.
+  Field& Last();
+
+  /// Whether the type also reads from an array of its fields in declaration order (the math types).
+  bool HasArrayForm() const { return arrayForm_; }
+  void SetArrayForm() { arrayForm_ = true; }
 
   /// Reads a JSON object into `target`. Missing fields keep their values; keys in `reserved` belong to the
-  /// caller ("$type"...) and are skipped; other unknown keys fail unless the options allow them.
+  /// caller ("$type"...) and are skipped; other unknown keys fail unless the options allow them. A type with
+  /// an array form also takes an array with exactly one element per field.
   void Read(const Json& json, void* target, ReadContext& ctx, std::initializer_list<std::string_view> reserved = {}) const;
+  /// Reads one field's value, refusing values outside its range or choices first.
+  static void ReadField(const Field& field, const Json& value, void* target, ReadContext& ctx);
   /// An object with every field, in declaration order.
   Json Write(const void* target, const WriteContext& ctx) const;
   /// Copies every field from `source` to `target`, remapping references through `ctx`.
@@ -67,6 +100,7 @@ class FieldList {
  private:
   std::string typeName_;
   std::vector<Field> fields_;
+  bool arrayForm_ = false;
 };
 
 /// Where a type's field list comes from: T::DescribeFields(Fields<T>&), or a FieldDescription<T> written for
@@ -80,7 +114,8 @@ struct FieldDescription<T> {
 };
 
 // Math and engine types whose source we keep free of field lists, written as their components
-// ({"x":..,"y":..}). Declared here so that every translation unit sees that they have fields.
+// ({"x":..,"y":..}); the vectors, quaternions and colours also read from arrays ([x, y]). Declared here so that
+// every translation unit sees that they have fields.
 template <>
 struct FieldDescription<Vector2> {
   static void Describe(Fields<Vector2>& f);
@@ -162,6 +197,24 @@ class Fields {
   /// Every field of Base, in its order; call first so the derived list reads base fields first.
   template <class Base>
   Fields& Inherit();
+
+  // Declaration modifiers: each applies to the field declared just before it.
+
+  /// Content must give the field (or each number of it, for a list) a number from `min` to `max`.
+  Fields& Range(double min, double max) {
+    list_.Last().range = FieldRange{min, max};
+    return *this;
+  }
+  /// Content must give the field one of `choices`.
+  Fields& OneOf(std::vector<std::string> choices) {
+    list_.Last().choices = std::move(choices);
+    return *this;
+  }
+  /// The type also reads from an array of its fields in declaration order ([x, y, z]).
+  Fields& ArrayForm() {
+    list_.SetArrayForm();
+    return *this;
+  }
 
  private:
   FieldList& list_;

@@ -26,10 +26,18 @@ std::string IntegerText(I value) {
 
 ReadContext::ReadContext(std::string file, ReadOptions options) : file_(std::move(file)), options_(options) {}
 
-ReadContext::Scope::Scope(ReadContext& ctx, std::string_view part) : ctx_(ctx), length_(ctx.path_.size()) {
+ReadContext::Scope::Scope(ReadContext& ctx, std::string_view part, bool cutLong)
+    : ctx_(ctx), length_(ctx.path_.size()) {
   if (part.empty()) return;
   if (!ctx_.path_.empty() && part.front() != '[') ctx_.path_ += '.';
-  ctx_.path_ += part;
+  // A key as long as a file would make every message about it that long.
+  constexpr std::size_t kMaxPart = 80;
+  if (cutLong && part.size() > kMaxPart) {
+    ctx_.path_ += part.substr(0, kMaxPart);
+    ctx_.path_ += "...";
+  } else {
+    ctx_.path_ += part;
+  }
 }
 
 ReadContext::Scope ReadContext::Index(std::size_t index) { return Scope(*this, "[" + IntegerText(index) + "]"); }
@@ -56,8 +64,25 @@ void FieldList::Add(Field field) {
   fields_.push_back(std::move(field));
 }
 
+FieldList::Field& FieldList::Last() {
+  if (fields_.empty()) throw std::logic_error("a field modifier of " + typeName_ + " comes before any field");
+  return fields_.back();
+}
+
 void FieldList::Read(const Json& json, void* target, ReadContext& ctx,
                      std::initializer_list<std::string_view> reserved) const {
+  if (arrayForm_ && json.is_array()) {
+    if (json.size() != fields_.size()) {
+      std::string names;
+      for (const auto& f : fields_) names += (names.empty() ? "" : ", ") + f.name;
+      ctx.Expected("an array of " + std::to_string(fields_.size()) + " numbers (" + names + ") or an object", json);
+    }
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+      auto scope = ctx.Index(i);
+      ReadField(fields_[i], json[i], target, ctx);
+    }
+    return;
+  }
   if (!json.is_object()) ctx.Expected("an object with the fields of " + typeName_, json);
   for (const auto& [key, value] : json.items()) {
     if (std::find(reserved.begin(), reserved.end(), key) != reserved.end()) continue;
@@ -69,8 +94,47 @@ void FieldList::Read(const Json& json, void* target, ReadContext& ctx,
       for (const auto& f : fields_) names += (names.empty() ? "" : ", ") + f.name;
       ctx.Fail("unknown field of " + typeName_ + (names.empty() ? " (it has no fields)" : " (it has " + names + ")"));
     }
-    field->read(value, target, ctx);
+    ReadField(*field, value, target, ctx);
   }
+}
+
+namespace {
+std::string NumberText(double value) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general);
+  return std::string(buf, r.ptr);
+}
+
+// Numbers outside the range, in the value or anywhere inside it (the elements of a list, the components of
+// a vector). Other kinds are left to the reader, which names what it expected.
+void CheckRange(const Json& value, const FieldRange& range, ReadContext& ctx) {
+  if (value.is_number()) {
+    const double d = value.get<double>();
+    if (!(d >= range.min && d <= range.max))
+      ctx.Expected("a number from " + NumberText(range.min) + " to " + NumberText(range.max), value);
+  } else if (value.is_array()) {
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      auto scope = ctx.Index(i);
+      CheckRange(value[i], range, ctx);
+    }
+  } else if (value.is_object()) {
+    for (const auto& [key, element] : value.items()) {
+      auto scope = ctx.Field(key);
+      CheckRange(element, range, ctx);
+    }
+  }
+}
+}  // namespace
+
+void FieldList::ReadField(const Field& field, const Json& value, void* target, ReadContext& ctx) {
+  if (field.range) CheckRange(value, *field.range, ctx);
+  if (!field.choices.empty() && value.is_string() &&
+      std::find(field.choices.begin(), field.choices.end(), value.get_ref<const std::string&>()) == field.choices.end()) {
+    std::string list;
+    for (const auto& c : field.choices) list += (list.empty() ? "\"" : ", \"") + c + "\"";
+    ctx.Expected("one of " + list, value);
+  }
+  field.read(value, target, ctx);
 }
 
 Json FieldList::Write(const void* target, const WriteContext& ctx) const {
@@ -190,6 +254,8 @@ Json WriteFloat(float value) {
   return Json(d);
 }
 
+Json WriteDouble(double value) { return std::isfinite(value) ? Json(value) : Json(nullptr); }
+
 Json WriteRef(const Object* target, const WriteContext& ctx) {
   if (!target || !ctx.pathOf) return Json(nullptr);
   std::string path = ctx.pathOf(target);
@@ -200,31 +266,72 @@ Json WriteRef(const Object* target, const WriteContext& ctx) {
 }
 
 }  // namespace detail
+}  // namespace eng
+
+namespace eng {
+
+namespace {
+bool FindNullFloatAt(const Json& json, const FieldShape& shape, std::string& path) {
+  switch (shape.kind) {
+    case FieldShape::Kind::Float: return json.is_null();
+    case FieldShape::Kind::Value: return false;
+    case FieldShape::Kind::Sequence:
+      if (!json.is_array() || !shape.element) return false;
+      for (std::size_t i = 0; i < json.size(); ++i) {
+        const std::size_t length = path.size();
+        path += "[" + IntegerText(i) + "]";
+        if (FindNullFloatAt(json[i], shape.element(), path)) return true;
+        path.resize(length);
+      }
+      return false;
+    case FieldShape::Kind::Record:
+      if (!json.is_object() || !shape.fields) return false;
+      for (const auto& field : shape.fields().All()) {
+        auto it = json.find(field.name);
+        if (it == json.end() || !field.shape) continue;
+        const std::size_t length = path.size();
+        path += (path.empty() ? "" : ".") + field.name;
+        if (FindNullFloatAt(*it, field.shape(), path)) return true;
+        path.resize(length);
+      }
+      return false;
+  }
+  return false;
+}
+}  // namespace
+
+std::optional<std::string> FindNullFloat(const Json& json, const FieldShape& shape) {
+  std::string path;
+  if (FindNullFloatAt(json, shape, path)) return path;
+  return std::nullopt;
+}
 
 // --- Math and engine types ------------------------------------------------------------------------
 
-void FieldDescription<Vector2>::Describe(Fields<Vector2>& f) { f("x", &Vector2::x)("y", &Vector2::y); }
+void FieldDescription<Vector2>::Describe(Fields<Vector2>& f) { f("x", &Vector2::x)("y", &Vector2::y).ArrayForm(); }
 
 void FieldDescription<Vector3>::Describe(Fields<Vector3>& f) {
-  f("x", &Vector3::x)("y", &Vector3::y)("z", &Vector3::z);
+  f("x", &Vector3::x)("y", &Vector3::y)("z", &Vector3::z).ArrayForm();
 }
 
 void FieldDescription<Vector4>::Describe(Fields<Vector4>& f) {
-  f("x", &Vector4::x)("y", &Vector4::y)("z", &Vector4::z)("w", &Vector4::w);
+  f("x", &Vector4::x)("y", &Vector4::y)("z", &Vector4::z)("w", &Vector4::w).ArrayForm();
 }
 
-void FieldDescription<Vector2Int>::Describe(Fields<Vector2Int>& f) { f("x", &Vector2Int::x)("y", &Vector2Int::y); }
+void FieldDescription<Vector2Int>::Describe(Fields<Vector2Int>& f) {
+  f("x", &Vector2Int::x)("y", &Vector2Int::y).ArrayForm();
+}
 
 void FieldDescription<Vector3Int>::Describe(Fields<Vector3Int>& f) {
-  f("x", &Vector3Int::x)("y", &Vector3Int::y)("z", &Vector3Int::z);
+  f("x", &Vector3Int::x)("y", &Vector3Int::y)("z", &Vector3Int::z).ArrayForm();
 }
 
 void FieldDescription<Quaternion>::Describe(Fields<Quaternion>& f) {
-  f("x", &Quaternion::x)("y", &Quaternion::y)("z", &Quaternion::z)("w", &Quaternion::w);
+  f("x", &Quaternion::x)("y", &Quaternion::y)("z", &Quaternion::z)("w", &Quaternion::w).ArrayForm();
 }
 
 void FieldDescription<Color>::Describe(Fields<Color>& f) {
-  f("r", &Color::r)("g", &Color::g)("b", &Color::b)("a", &Color::a);
+  f("r", &Color::r)("g", &Color::g)("b", &Color::b)("a", &Color::a).ArrayForm();
 }
 
 void FieldDescription<Rect>::Describe(Fields<Rect>& f) {
@@ -232,8 +339,8 @@ void FieldDescription<Rect>::Describe(Fields<Rect>& f) {
 }
 
 void FieldDescription<Keyframe>::Describe(Fields<Keyframe>& f) {
-  f("time", &Keyframe::time)("value", &Keyframe::value)("inTangent", &Keyframe::inTangent)("outTangent",
-                                                                                           &Keyframe::outTangent);
+  f("time", &Keyframe::time)("value", &Keyframe::value)("inTangent", &Keyframe::inTangent)(
+      "outTangent", &Keyframe::outTangent);
 }
 
 void FieldDescription<AnimationCurve>::Describe(Fields<AnimationCurve>& f) {
@@ -249,11 +356,11 @@ void FieldDescription<GradientAlphaKey>::Describe(Fields<GradientAlphaKey>& f) {
 }
 
 void FieldDescription<Gradient>::Describe(Fields<Gradient>& f) {
-  f.Property("colorKeys", &Gradient::ColorKeys, [](Gradient& g, std::vector<GradientColorKey> keys) {
-     g.SetKeys(std::move(keys), g.AlphaKeys());
-   }).Property("alphaKeys", &Gradient::AlphaKeys, [](Gradient& g, std::vector<GradientAlphaKey> keys) {
-    g.SetKeys(g.ColorKeys(), std::move(keys));
-  });
+  f.Property(
+       "colorKeys", &Gradient::ColorKeys,
+       [](Gradient& g, std::vector<GradientColorKey> keys) { g.SetKeys(std::move(keys), g.AlphaKeys()); })
+      .Property("alphaKeys", &Gradient::AlphaKeys,
+                [](Gradient& g, std::vector<GradientAlphaKey> keys) { g.SetKeys(g.ColorKeys(), std::move(keys)); });
 }
 
 void FieldDescription<Transform>::Describe(Fields<Transform>& f) {

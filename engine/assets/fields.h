@@ -15,11 +15,16 @@
 // integers, enums (as their integer), float, double, std::string, the math types, records with fields,
 // std::vector and std::array of any of these, eng::Ref<T> to objects and components of the same template or
 // scene file, and `T*` / `const T*` to assets (written as their resource path).
+//
+// A field the engine cannot take every value of says so after its declaration, and content outside is refused
+// with the file and the field: f("fieldOfView", &Camera::fov).Range(1, 179), f("shader", &Material::shader).OneOf(names).
+// The math types (vectors, quaternions, colours) read as arrays too: [0, 1, -10] for {"x": 0, "y": 1, "z": -10}.
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -61,6 +66,10 @@ struct ReadOptions {
   /// False for content, so a misspelt field is an error; true for stored values, so a field dropped since
   /// the value was written is skipped.
   bool allowUnknownFields = false;
+  /// False for content; true for stored values, where a null float (how JSON holds a NaN or an infinity that
+  /// an older build wrote) keeps the field's value instead of failing the whole record. ReadContext::NullFloats
+  /// lists where.
+  bool nullFloatsKeepValue = false;
 };
 
 /// State of one read: the file for messages, the field path so far, and the resolvers for references.
@@ -82,7 +91,8 @@ class ReadContext {
   /// Extends the path while it lives.
   class Scope {
    public:
-    Scope(ReadContext& ctx, std::string_view part);
+    /// `cutLong`: a part longer than 80 characters (a key from a hostile file) is cut short.
+    Scope(ReadContext& ctx, std::string_view part, bool cutLong = false);
     ~Scope() { ctx_.path_.resize(length_); }
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
@@ -91,7 +101,7 @@ class ReadContext {
     ReadContext& ctx_;
     std::size_t length_;
   };
-  [[nodiscard]] Scope Field(std::string_view name) { return Scope(*this, name); }
+  [[nodiscard]] Scope Field(std::string_view name) { return Scope(*this, name, true); }
   [[nodiscard]] Scope Index(std::size_t index);
   /// A part already in path form ("children[0].components[1]").
   [[nodiscard]] Scope Raw(std::string_view part) { return Scope(*this, part); }
@@ -101,10 +111,15 @@ class ReadContext {
   /// Throws "expected <what>, got <value>".
   [[noreturn]] void Expected(std::string_view what, const Json& got) const;
 
+  /// Paths of the null floats that kept their values (ReadOptions::nullFloatsKeepValue).
+  const std::vector<std::string>& NullFloats() const { return nullFloats_; }
+  void NoteNullFloat() { nullFloats_.push_back(path_); }
+
  private:
   std::string file_;
   ReadOptions options_;
   std::string path_;
+  std::vector<std::string> nullFloats_;
 };
 
 /// How references are written.
@@ -127,6 +142,10 @@ class CloneContext {
  private:
   std::unordered_map<const Object*, Object*> map_;
 };
+
+/// Where `json`, written from a value of `shape`, holds null for a float (a NaN or an infinity): the path of
+/// the first one ("info.speed", "list[2]"), or nothing.
+std::optional<std::string> FindNullFloat(const Json& json, const FieldShape& shape);
 
 namespace detail {
 
@@ -168,7 +187,10 @@ Asset* ReadAsset(const Json& j, ReadContext& ctx);
 [[noreturn]] void FailRefType(const Json& j, const RefTarget& target, const std::string& wanted, ReadContext& ctx);
 [[noreturn]] void FailAssetType(const Json& j, const Asset& found, const std::string& wanted, ReadContext& ctx);
 /// Shortest text that reads back as the same float, stored as a double so the JSON writer keeps it short.
+/// A NaN or an infinity is written as null, which is all JSON has for them.
 Json WriteFloat(float value);
+/// The double as a number; null for a NaN or an infinity, as for floats.
+Json WriteDouble(double value);
 Json WriteRef(const Object* target, const WriteContext& ctx);
 
 template <class I>
@@ -197,6 +219,24 @@ template <class V>
 void CloneValue(const V& source, V& target, const CloneContext& ctx);
 
 template <class V>
+const FieldShape& ShapeOf() {
+  static const FieldShape shape = [] {
+    FieldShape s;
+    if constexpr (IsVector<V>::value || IsArray<V>::value) {
+      s.kind = FieldShape::Kind::Sequence;
+      s.element = &ShapeOf<typename V::value_type>;
+    } else if constexpr (HasFields<V>) {
+      s.kind = FieldShape::Kind::Record;
+      s.fields = &FieldsOf<V>;
+    } else if constexpr (std::is_floating_point_v<V>) {
+      s.kind = FieldShape::Kind::Float;
+    }
+    return s;
+  }();
+  return shape;
+}
+
+template <class V>
 void ReadValue(const Json& j, V& v, ReadContext& ctx) {
   if constexpr (std::is_same_v<V, bool>) {
     v = ReadBool(j, ctx);
@@ -204,10 +244,13 @@ void ReadValue(const Json& j, V& v, ReadContext& ctx) {
     v = static_cast<V>(ReadInteger<std::underlying_type_t<V>>(j, ctx));
   } else if constexpr (std::is_integral_v<V>) {
     v = ReadInteger<V>(j, ctx);
-  } else if constexpr (std::is_same_v<V, float>) {
-    v = ReadFloat(j, ctx);
-  } else if constexpr (std::is_same_v<V, double>) {
-    v = ReadDouble(j, ctx);
+  } else if constexpr (std::is_floating_point_v<V>) {
+    if (j.is_null() && ctx.Options().nullFloatsKeepValue) {
+      ctx.NoteNullFloat();
+      return;
+    }
+    if constexpr (std::is_same_v<V, float>) v = ReadFloat(j, ctx);
+    else v = ReadDouble(j, ctx);
   } else if constexpr (std::is_same_v<V, std::string>) {
     v = ReadString(j, ctx);
   } else if constexpr (IsVector<V>::value) {
@@ -272,7 +315,7 @@ Json WriteValue(const V& v, const WriteContext& ctx) {
   } else if constexpr (std::is_same_v<V, float>) {
     return WriteFloat(v);
   } else if constexpr (std::is_same_v<V, double>) {
-    return Json(v);
+    return WriteDouble(v);
   } else if constexpr (std::is_same_v<V, std::string>) {
     return Json(v);
   } else if constexpr (IsVector<V>::value || IsArray<V>::value) {
@@ -328,6 +371,7 @@ Fields<T>& Fields<T>::operator()(const char* name, M C::*member) {
   f.clone = [member](const void* s, void* d, const CloneContext& ctx) {
     detail::CloneValue(static_cast<const T*>(s)->*member, static_cast<T*>(d)->*member, ctx);
   };
+  f.shape = &detail::ShapeOf<M>;
   list_.Add(std::move(f));
   return *this;
 }
@@ -354,6 +398,7 @@ Fields<T>& Fields<T>::Property(const char* name, Get get, Set set) {
     detail::CloneValue(from, to, ctx);
     std::invoke(set, target, std::move(to));
   };
+  f.shape = &detail::ShapeOf<V>;
   list_.Add(std::move(f));
   return *this;
 }
@@ -374,6 +419,9 @@ Fields<T>& Fields<T>::Inherit() {
     f.clone = [clone = bf.clone](const void* s, void* d, const CloneContext& ctx) {
       clone(static_cast<const Base*>(static_cast<const T*>(s)), static_cast<Base*>(static_cast<T*>(d)), ctx);
     };
+    f.range = bf.range;
+    f.choices = bf.choices;
+    f.shape = bf.shape;
     list_.Add(std::move(f));
   }
   return *this;

@@ -1,7 +1,7 @@
 #include "engine/assets/json_io.h"
 
+#include <cerrno>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace eng {
@@ -9,14 +9,26 @@ namespace eng {
 std::string JsonText(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 std::string ReadTextFile(const std::filesystem::path& file, const std::string& displayName) {
+  namespace fs = std::filesystem;
   std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) throw ContentError(displayName, "", "no such file");
+  const fs::file_status status = fs::status(file, ec);
+  if (!fs::exists(status)) throw ContentError(displayName, "", "no such file");
+  if (fs::is_directory(status)) throw ContentError(displayName, "", "is a folder, not a file");
+  if (!fs::is_regular_file(status)) throw ContentError(displayName, "", "is not a regular file");
+  auto cannotRead = [&] {
+    const int error = errno;
+    throw ContentError(displayName, "",
+                       "cannot be read" + (error ? ": " + std::generic_category().message(error) : std::string()));
+  };
+  errno = 0;
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw ContentError(displayName, "", "cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw ContentError(displayName, "", "cannot be read");
-  return text.str();
+  if (!in) cannotRead();
+  // read() turns the buffer's own exceptions (EIO, EISDIR) into badbit.
+  std::string text;
+  char buffer[1 << 16];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) text.append(buffer, static_cast<std::size_t>(in.gcount()));
+  if (in.bad()) cannotRead();
+  return text;
 }
 
 Json ReadJsonFile(const std::filesystem::path& file, const std::string& displayName) {

@@ -139,10 +139,6 @@ ProjectSettings LoadProject(const std::filesystem::path& contentRoot) {
             project.tags.begin() + static_cast<std::ptrdiff_t>(i))
       ctx.Fail("the tag \"" + tag + "\" is given twice (or is built in)");
   }
-  if (!(project.fixedDeltaTime > 0)) {
-    auto scope = ctx.Field("fixedDeltaTime");
-    ctx.Fail("expected a step above 0 seconds");
-  }
   return project;
 }
 
@@ -157,8 +153,11 @@ void ApplyProject(Engine& engine, const ProjectSettings& project) {
 }
 
 void ProjectSettings::DescribeFields(Fields<ProjectSettings>& f) {
+  // A step of a tenth of a millisecond would run ten thousand physics steps a second; one over a second
+  // would never step within a frame.
   f("buildScenes", &ProjectSettings::buildScenes)("tags", &ProjectSettings::tags)(
-      "fixedDeltaTime", &ProjectSettings::fixedDeltaTime);
+       "fixedDeltaTime", &ProjectSettings::fixedDeltaTime)
+      .Range(1e-4, 1);
 }
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/assets/resources.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <system_error>
 
@@ -44,6 +45,68 @@ struct PendingSettings {
   const TypeInfo* type;
   Json json;
   std::string file;
+};
+
+// A template indexed but not read yet.
+struct PendingTemplate {
+  enum class State { Unread, Reading, Read, Failed };
+  Template* tpl;
+  Json json;
+  std::string file;
+  State state = State::Unread;
+};
+
+// Templates may instance each other in any order: each is read when first needed, and one that is still
+// being read when it is needed again is part of a cycle.
+class FolderTemplates : public TemplateLookup {
+ public:
+  // A longer chain of templates instancing templates is refused before it could exhaust the stack.
+  static constexpr std::size_t kMaxChain = 32;
+
+  FolderTemplates(const Resources& index, std::vector<PendingTemplate>& pending,
+                  const std::function<void(const ContentError&)>& report)
+      : index_(index), pending_(pending), report_(report) {}
+
+  const Template& Find(std::string_view resourcePath, const ReadContext& ctx) const override {
+    const Template& tpl = AssetTemplates(&index_).Find(resourcePath, ctx);
+    auto it = std::find_if(pending_.begin(), pending_.end(), [&](const PendingTemplate& p) { return p.tpl == &tpl; });
+    if (it == pending_.end()) return tpl;
+    const std::string quoted = "\"" + std::string(resourcePath) + "\"";
+    if (it->state == PendingTemplate::State::Reading) {
+      std::string chain;
+      auto from = std::find(stack_.begin(), stack_.end(), &*it);
+      for (auto s = from; s != stack_.end(); ++s) chain += (*s)->file + " -> ";
+      ctx.Fail("the template " + quoted + " instances itself: " + chain + it->file);
+    }
+    if (it->state == PendingTemplate::State::Unread) {
+      if (stack_.size() >= kMaxChain)
+        ctx.Fail("templates instance templates more than " + std::to_string(kMaxChain) + " deep");
+      Read(*it);
+    }
+    if (it->state == PendingTemplate::State::Failed)
+      ctx.Fail("the template " + quoted + " cannot be used: " + it->file + " has an error of its own");
+    return tpl;
+  }
+
+  void Read(PendingTemplate& p) const {
+    if (p.state != PendingTemplate::State::Unread) return;
+    p.state = PendingTemplate::State::Reading;
+    stack_.push_back(&p);
+    try {
+      p.tpl->Read(p.json, p.file, *this);
+      p.state = PendingTemplate::State::Read;
+    } catch (const ContentError& e) {
+      p.state = PendingTemplate::State::Failed;
+      report_(e);
+    }
+    stack_.pop_back();
+  }
+
+ private:
+  const Resources& index_;
+  std::vector<PendingTemplate>& pending_;
+  const std::function<void(const ContentError&)>& report_;
+  mutable std::vector<const PendingTemplate*> stack_;
 };
 }  // namespace
 
@@ -130,7 +193,7 @@ void Resources::LoadFolder(const ResourcesOptions& options) {
 
   // First every file's asset, so that fields read afterwards can name any of them.
   std::vector<PendingSettings> settings;
-  std::vector<Template*> templates;
+  std::vector<PendingTemplate> templates;
   std::vector<std::pair<std::string, std::string>> keyFiles;
   for (const auto& rel : files) {
     const std::string display = DisplayPath(root_, "resources/" + rel);
@@ -151,8 +214,8 @@ void Resources::LoadFolder(const ResourcesOptions& options) {
       if (kind == FileKind::Text) {
         asset = std::make_unique<TextAsset>(ReadTextFile(full, display));
       } else if (kind == FileKind::Template) {
-        auto tpl = Template::FromJson(ReadJsonFile(full, display), display);
-        templates.push_back(tpl.get());
+        auto tpl = std::make_unique<Template>();
+        templates.push_back({tpl.get(), ReadJsonFile(full, display), display});
         asset = std::move(tpl);
       } else {
         Json json = ReadJsonFile(full, display);
@@ -177,6 +240,17 @@ void Resources::LoadFolder(const ResourcesOptions& options) {
     }
   }
 
+  // Then the templates, each after those it instances; a broken one leaves the index.
+  {
+    const std::function<void(const ContentError&)> reportTemplate = report;
+    const FolderTemplates lookup(*this, templates, reportTemplate);
+    for (auto& t : templates) lookup.Read(t);
+  }
+  for (const auto& t : templates)
+    if (t.state == PendingTemplate::State::Failed)
+      entries_.erase(std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e.second.get() == t.tpl; }));
+  std::erase_if(templates, [](const PendingTemplate& t) { return t.state == PendingTemplate::State::Failed; });
+
   for (auto& s : settings) {
     try {
       ReadContext ctx(s.file);
@@ -186,9 +260,9 @@ void Resources::LoadFolder(const ResourcesOptions& options) {
       report(e);
     }
   }
-  for (Template* tpl : templates) {
+  for (const auto& t : templates) {
     try {
-      CheckTemplate(*tpl, BuildOptions{.assets = this, .project = options.project, .activate = false});
+      CheckTemplate(*t.tpl, BuildOptions{.assets = this, .project = options.project, .activate = false});
     } catch (const ContentError& e) {
       report(e);
     }

@@ -9,13 +9,22 @@
 
 namespace eng {
 
-std::unique_ptr<Template> Template::FromJson(const Json& json, std::string file) {
+std::unique_ptr<Template> Template::FromJson(const Json& json, std::string file, const TemplateLookup* templates) {
   auto tpl = std::make_unique<Template>();
-  ReadContext ctx(file);
-  std::set<std::string> ids;
-  tpl->root_ = ReadObjectEntry(json, ctx, ids);
-  tpl->file_ = std::move(file);
+  const AssetTemplates current;
+  tpl->Read(json, std::move(file), templates ? *templates : current);
   return tpl;
+}
+
+void Template::Read(const Json& json, std::string file, const TemplateLookup& templates) {
+  ReadContext ctx(file);
+  EntryReader reader(file, templates);
+  ObjectEntry root = reader.Read(json, ctx);
+  root.rootOf = 0;
+  root_ = std::move(root);
+  scopeCount_ = reader.ScopeCount();
+  objectCount_ = reader.ObjectCount();
+  file_ = std::move(file);
 }
 
 void CheckTemplate(const Template& tpl, const BuildOptions& options) {

@@ -1,6 +1,7 @@
 #pragma once
 // Templates (*.tpl.json under resources/): one object hierarchy written as an object entry (object_entry.h),
-// made live by Instantiate. Live objects clone through the same field lists.
+// made live by Instantiate or copied into scenes and other templates by "$template" entries. Live objects
+// clone through the same field lists.
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -15,16 +16,30 @@ class Template : public Asset {
   const char* TypeName() const override { return "Template"; }
 
   /// Reads a template's shape, types and ids; fields are read on instantiation (CheckTemplate reads them early).
-  /// `file` names the template in errors.
-  static std::unique_ptr<Template> FromJson(const Json& json, std::string file);
+  /// `file` names the template in errors; "$template" entries are found through `templates` (the current
+  /// resources' templates when null).
+  static std::unique_ptr<Template> FromJson(const Json& json, std::string file,
+                                            const TemplateLookup* templates = nullptr);
 
+  /// The hierarchy with every template instance in it expanded.
   const ObjectEntry& Root() const { return root_; }
   /// The file as errors name it.
   const std::string& File() const { return file_; }
+  /// Reference scopes of Root(): the template's own and one per instance inside it.
+  int ScopeCount() const { return scopeCount_; }
+  /// Objects in Root(), instances expanded.
+  std::size_t ObjectCount() const { return objectCount_; }
+
+  /// Fills a template made empty. Resources indexes every template before it reads any, so that templates
+  /// can instance each other whatever their order.
+  void Read(const Json& json, std::string file, const TemplateLookup& templates);
 
  private:
+
   ObjectEntry root_;
   std::string file_;
+  int scopeCount_ = 1;
+  std::size_t objectCount_ = 0;
 };
 
 /// Builds the template in a scratch scene that is thrown away, so every field and reference problem shows

@@ -168,7 +168,8 @@ void RegisterEngineTypes();
 /// ParticleSystem, Camera, SkyGradient, MeshFilter, MeshRenderer, SpriteRenderer; the assets Material,
 /// Texture2D and Sprite.
 void RegisterRenderTypes();
-/// RectTransform, Canvas, CanvasGroup, EventSystem, Image, Text, RichText and LayoutElement.
+/// RectTransform, Canvas, CanvasGroup, EventSystem, Image, Text, RichText, LayoutElement, ScrollView and
+/// InputField.
 void RegisterUiTypes();
 /// AudioSource.
 void RegisterAudioTypes();

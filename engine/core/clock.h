@@ -1,6 +1,9 @@
 #pragma once
 // Wall-clock time (UTC) for features that span real time between runs. Tests use the fake.
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace eng {
 
@@ -13,6 +16,15 @@ class Clock {
   static Clock& Current();
   /// Null restores the system clock.
   static void SetCurrent(Clock* clock);
+
+  /// "MM/dd/yyyy HH:mm:ss" of a UTC time: whole seconds, the milliseconds dropped toward the past (so
+  /// -1 ms is 12/31/1969 23:59:59). Digits and separators are fixed, whatever the process locale. A time
+  /// outside the years 1 to 9999 is written as the nearest end of that range.
+  static std::string FormatUtc(std::int64_t unixMillis);
+  /// Unix milliseconds (a whole second) of a UTC text in exactly that form: two-digit month, day, hours,
+  /// minutes and seconds, a four-digit year from 0001, nothing before or after. Anything else, or a date
+  /// that does not exist (month 13, February 29 outside a leap year, hour 24, second 60), gives no value.
+  static std::optional<std::int64_t> ParseUtc(std::string_view text);
 };
 
 class SystemClock : public Clock {

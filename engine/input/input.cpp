@@ -26,6 +26,7 @@ struct ButtonFrame {
 struct FingerRaw {
   int id = 0;
   Vector2 position{};
+  Vector2 pressPosition{};
   Vector2 snapshotPosition{};
   bool began = true;
   bool ended = false;
@@ -35,10 +36,14 @@ struct State {
   Vector2 mouse{};
   ButtonRaw mouseRaw;
   ButtonFrame mouseFrame;
+  Vector2 mousePressRaw{};
+  Vector2 mousePressFrame{};
   std::array<ButtonRaw, static_cast<std::size_t>(Key::Count)> keysRaw{};
   std::array<ButtonFrame, static_cast<std::size_t>(Key::Count)> keysFrame{};
   std::vector<FingerRaw> fingers;
   std::vector<Touch> touches;
+  std::string textRaw;
+  std::string textFrame;
 };
 
 State& S() {
@@ -91,6 +96,7 @@ void Input::Reset() { S() = State{}; }
 bool Input::GetMouseButton() { return S().mouseFrame.held; }
 bool Input::GetMouseButtonDown() { return S().mouseFrame.down; }
 bool Input::GetMouseButtonUp() { return S().mouseFrame.up; }
+Vector2 Input::MousePressPosition() { return S().mousePressFrame; }
 
 int Input::TouchCount() { return static_cast<int>(S().touches.size()); }
 const Touch& Input::GetTouch(int index) { return S().touches.at(static_cast<std::size_t>(index)); }
@@ -100,9 +106,20 @@ bool Input::GetKey(Key key) { return ValidKey(key) && S().keysFrame[static_cast<
 bool Input::GetKeyDown(Key key) { return ValidKey(key) && S().keysFrame[static_cast<std::size_t>(key)].down; }
 bool Input::GetKeyUp(Key key) { return ValidKey(key) && S().keysFrame[static_cast<std::size_t>(key)].up; }
 
-void Input::ReportMouseButton(bool pressed) { Report(S().mouseRaw, pressed); }
+const std::string& Input::InputString() { return S().textFrame; }
+
+void Input::ReportMouseButton(bool pressed) {
+  State& s = S();
+  if (pressed && !s.mouseRaw.held) s.mousePressRaw = s.mouse;
+  Report(s.mouseRaw, pressed);
+}
 void Input::ReportKey(Key key, bool pressed) {
   if (ValidKey(key)) Report(S().keysRaw[static_cast<std::size_t>(key)], pressed);
+}
+
+void Input::ReportText(std::string_view utf8) {
+  (void)kReset;
+  S().textRaw += utf8;
 }
 
 void Input::ReportTouchDown(int fingerId, Vector2 position) {
@@ -111,7 +128,7 @@ void Input::ReportTouchDown(int fingerId, Vector2 position) {
     f->position = position;  // a second down without an up: treat as a move
     return;
   }
-  S().fingers.push_back(FingerRaw{fingerId, position, position, true, false});
+  S().fingers.push_back(FingerRaw{fingerId, position, position, position, true, false});
 }
 void Input::ReportTouchMove(int fingerId, Vector2 position) {
   if (FingerRaw* f = FindFinger(fingerId); f && !f->ended) f->position = position;
@@ -126,7 +143,10 @@ void Input::ReportTouchUp(int fingerId, Vector2 position) {
 void Input::Update() {
   State& s = S();
   s.mouseFrame = Snapshot(s.mouseRaw);
+  s.mousePressFrame = s.mousePressRaw;
   for (std::size_t i = 0; i < s.keysRaw.size(); ++i) s.keysFrame[i] = Snapshot(s.keysRaw[i]);
+  s.textFrame = std::move(s.textRaw);
+  s.textRaw.clear();
 
   s.touches.clear();
   std::vector<FingerRaw> kept;
@@ -134,6 +154,7 @@ void Input::Update() {
     Touch t;
     t.fingerId = f.id;
     t.position = f.position;
+    t.pressPosition = f.pressPosition;
     t.delta = f.position - f.snapshotPosition;
     if (f.began) {
       // A finger that lifts in the frame it landed still gets its Began; the Ended follows next frame.

@@ -18,7 +18,13 @@ void ScriptedInput::TouchDown(int fingerId, Vector2 position) { Input::ReportTou
 void ScriptedInput::TouchMove(int fingerId, Vector2 position) { Input::ReportTouchMove(fingerId, position); }
 void ScriptedInput::TouchUp(int fingerId, Vector2 position) { Input::ReportTouchUp(fingerId, position); }
 
-void ScriptedInput::KeyDown(Key key) { Input::ReportKey(key, true); }
+void ScriptedInput::KeyDown(Key key) {
+  Input::ReportKey(key, true);
+  if (key == Key::Backspace) Input::ReportText("\b");
+  if (key == Key::Return) Input::ReportText("\n");
+}
 void ScriptedInput::KeyUp(Key key) { Input::ReportKey(key, false); }
+
+void ScriptedInput::Type(std::string_view utf8) { Input::ReportText(utf8); }
 
 }  // namespace eng

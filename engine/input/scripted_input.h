@@ -1,6 +1,8 @@
 #pragma once
 // A hand-driven input source for tests: each call is what a platform event would have reported, and
 // takes effect at the next frame's snapshot.
+#include <string_view>
+
 #include "engine/input/input.h"
 #include "engine/math/vector.h"
 
@@ -21,8 +23,12 @@ class ScriptedInput {
   void TouchMove(int fingerId, Vector2 position);
   void TouchUp(int fingerId, Vector2 position);
 
+  /// A key going down; Backspace and Return also type their '\b' and '\n', as a keyboard does.
   void KeyDown(Key key);
   void KeyUp(Key key);
+
+  /// Types UTF-8 text ('\b' a backspace, '\n' Enter), all of it in the next frame.
+  void Type(std::string_view utf8);
 };
 
 }  // namespace eng

@@ -10,6 +10,11 @@
 
 namespace eng {
 
+namespace {
+// Ten kilometres: Bullet's margins and contact tolerances are tuned for shapes far smaller.
+constexpr double kMaxExtent = 1e4;
+}  // namespace
+
 Collider::~Collider() {
   if (auto w = world_.lock()) w->RemoveCollider(*this);
 }
@@ -65,7 +70,7 @@ void BoxCollider::SetSize(const Vector3& size) {
 }
 
 void BoxCollider::DescribeFields(Fields<BoxCollider>& f) {
-  f.Inherit<Collider>().Property("size", &BoxCollider::GetSize, &BoxCollider::SetSize);
+  f.Inherit<Collider>().Property("size", &BoxCollider::GetSize, &BoxCollider::SetSize).Range(0, kMaxExtent);
 }
 
 void SphereCollider::SetRadius(float radius) {
@@ -75,7 +80,7 @@ void SphereCollider::SetRadius(float radius) {
 }
 
 void SphereCollider::DescribeFields(Fields<SphereCollider>& f) {
-  f.Inherit<Collider>().Property("radius", &SphereCollider::GetRadius, &SphereCollider::SetRadius);
+  f.Inherit<Collider>().Property("radius", &SphereCollider::GetRadius, &SphereCollider::SetRadius).Range(0, kMaxExtent);
 }
 
 void CapsuleCollider::SetRadius(float radius) {
@@ -105,7 +110,9 @@ void CapsuleCollider::SetDirection(int direction) {
 void CapsuleCollider::DescribeFields(Fields<CapsuleCollider>& f) {
   f.Inherit<Collider>()
       .Property("radius", &CapsuleCollider::GetRadius, &CapsuleCollider::SetRadius)
+      .Range(0, kMaxExtent)
       .Property("height", &CapsuleCollider::GetHeight, &CapsuleCollider::SetHeight)
+      .Range(0, kMaxExtent)
       .Property("direction", &CapsuleCollider::GetDirection, &CapsuleCollider::SetDirection);
 }
 

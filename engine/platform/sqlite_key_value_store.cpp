@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdint>
@@ -67,7 +68,8 @@ std::string CheckExistingFile(const std::filesystem::path& path) {
 const char* TextOrEmpty(std::string_view s) { return s.data() ? s.data() : ""; }
 
 // Runs one fixed statement (never text built from keys or values) that returns at most one integer.
-bool QueryInt(sqlite3* db, const char* sql, long long& out, std::string& error) {
+// Returns SQLite's result code: SQLITE_OK, or the failure, described in `error`.
+int QueryInt(sqlite3* db, const char* sql, long long& out, std::string& error) {
   sqlite3_stmt* stmt = nullptr;
   int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
   if (rc == SQLITE_OK) {
@@ -81,13 +83,57 @@ bool QueryInt(sqlite3* db, const char* sql, long long& out, std::string& error) 
   }
   if (rc != SQLITE_OK) error = Reason(db, rc);
   sqlite3_finalize(stmt);
-  return rc == SQLITE_OK;
+  return rc;
 }
 
 bool Exec(sqlite3* db, const char* sql, std::string& error) {
   int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) error = Reason(db, rc);
   return rc == SQLITE_OK;
+}
+
+bool IsCorrupt(int rc) { return (rc & 0xff) == SQLITE_CORRUPT; }
+
+// The side files SQLite keeps next to a database. Something else under one of their names makes every
+// write fail later (a folder as -shm turns the store read-only), so it refuses the store now. Returns the
+// reason, or "".
+std::string CheckCompanions(const std::filesystem::path& path) {
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    const std::filesystem::path companion = path.string() + suffix;
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(companion, ec);
+    if (status.type() == std::filesystem::file_type::not_found) continue;
+    const std::string name = "its side file " + Quoted(companion);
+    if (ec) return name + " cannot be examined (" + ec.message() + ")";
+    if (std::filesystem::is_directory(status)) return name + " is a folder";
+    if (!std::filesystem::is_regular_file(status)) return name + " is not a regular file";
+    if (::access(companion.c_str(), R_OK | W_OK) != 0)
+      return name + " cannot be written (" + std::error_code(errno, std::generic_category()).message() + ")";
+  }
+  return {};
+}
+
+// PRAGMA quick_check: the structure of every page, without the slower index cross-checks. Returns SQLite's
+// result code; SQLITE_CORRUPT also when the check ran and found a fault, described in `error`.
+int QuickCheck(sqlite3* db, std::string& error) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+  if (rc == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    std::string verdict = text ? text : "";
+    std::replace(verdict.begin(), verdict.end(), '\n', ' ');  // one log line
+    rc = SQLITE_OK;
+    if (verdict != "ok") {
+      constexpr std::size_t kLongest = 200;  // the verdict names pages and cells; the start says enough
+      error = verdict.size() > kLongest ? verdict.substr(0, kLongest) + "..." : verdict;
+      rc = SQLITE_CORRUPT;
+    }
+  } else if (rc != SQLITE_OK) {
+    error = Reason(db, rc);
+  }
+  sqlite3_finalize(stmt);
+  return rc;
 }
 
 }  // namespace
@@ -105,6 +151,10 @@ SqliteOpenResult SqliteKeyValueStore::Open(const std::filesystem::path& path) {
     result.error = "cannot open the store file " + Quoted(path) + ": " + reason;
     return std::move(result);
   };
+  auto damaged = [&](const std::string& reason) {
+    result.damaged = true;
+    return fail("it is damaged (" + reason + ")");
+  };
   if (path.empty()) return fail("the path is empty");
 
   std::error_code ec;
@@ -113,6 +163,7 @@ SqliteOpenResult SqliteKeyValueStore::Open(const std::filesystem::path& path) {
     if (ec) return fail("cannot create the folder " + Quoted(parent) + ": " + ec.message());
   }
   if (auto problem = CheckExistingFile(path); !problem.empty()) return fail(problem);
+  if (auto problem = CheckCompanions(path); !problem.empty()) return fail(problem);
   // The file and its -wal and -shm companions are created next to it; SQLite's own message for a folder
   // it cannot write names the wrong cause.
   if (auto folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
@@ -132,24 +183,37 @@ SqliteOpenResult SqliteKeyValueStore::Open(const std::filesystem::path& path) {
   std::unique_ptr<SqliteKeyValueStore> store(new SqliteKeyValueStore(db, path));
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  // Until the file is accepted, closing must not fold a write-ahead log into it: a file we refuse keeps
+  // its bytes, and so does its log.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
   // SQLite quietly falls back to read-only when it cannot write; every later save would then fail.
   if (sqlite3_db_readonly(db, "main") == 1) return fail("the file is read-only");
 
-  // Look before changing anything: a file we cannot use must keep its bytes. Reading the version is the
-  // first access to the file and fails on anything that is not a database.
+  // Everything is decided before anything is changed: a file we cannot use must keep its bytes. Reading
+  // the version is the first access to the file and fails on anything that is not a database.
   std::string error;
   long long version = 0;
   long long objects = 0;
-  if (!QueryInt(db, "PRAGMA user_version", version, error)) return fail(error);
+  if (rc = QueryInt(db, "PRAGMA user_version", version, error); rc != SQLITE_OK)
+    return IsCorrupt(rc) ? damaged(error) : fail(error);
   if (version > kSchemaVersion)
     return fail("it was written by a newer version of the game (schema " + std::to_string(version) +
                 ", this build knows " + std::to_string(kSchemaVersion) + ")");
-  if (!QueryInt(db, "SELECT count(*) FROM sqlite_master", objects, error)) return fail(error);
+  if (rc = QueryInt(db, "SELECT count(*) FROM sqlite_master", objects, error); rc != SQLITE_OK)
+    return IsCorrupt(rc) ? damaged(error) : fail(error);
   if (version == 0 && objects != 0) return fail("it is an SQLite database of something else");
+  // A file of our version must hold our table: the statements name every column it needs.
+  if (version == kSchemaVersion) {
+    if (rc = store->Prepare(error); rc != SQLITE_OK)
+      return IsCorrupt(rc) ? damaged(error) : fail("it does not hold the store's table (" + error + ")");
+  }
+  // A valid header says nothing about the pages behind it; a damaged page would fail every read and
+  // write of the run that follows.
+  if (rc = QuickCheck(db, error); rc != SQLITE_OK) return IsCorrupt(rc) ? damaged(error) : fail(error);
 
   long long ignored = 0;
-  if (!QueryInt(db, "PRAGMA synchronous=FULL", ignored, error)) return fail(error);
+  if (QueryInt(db, "PRAGMA synchronous=FULL", ignored, error) != SQLITE_OK) return fail(error);
   sqlite3_stmt* mode = nullptr;
   rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &mode, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_step(mode);
@@ -174,8 +238,10 @@ SqliteOpenResult SqliteKeyValueStore::Open(const std::filesystem::path& path) {
       sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
       return fail(error);
     }
+    if (store->Prepare(error) != SQLITE_OK) return fail(error);
   }
-  if (!store->Prepare(error)) return fail(error);
+  // Accepted: as the last connection, closing folds the log back in and removes it.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   result.store = std::move(store);
   return result;
 }
@@ -184,12 +250,12 @@ SqliteKeyValueStore::SqliteKeyValueStore(sqlite3* db, std::filesystem::path path
     : db_(db), path_(std::move(path)) {}
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
-  for (sqlite3_stmt* s : {select_, upsert_, delete_, deleteAll_}) sqlite3_finalize(s);
+  for (sqlite3_stmt* s : {select_, upsert_, delete_, deleteAll_, begin_, commit_, rollback_}) sqlite3_finalize(s);
   // The last connection to close checkpoints the log and removes the -wal and -shm files.
   sqlite3_close(db_);
 }
 
-bool SqliteKeyValueStore::Prepare(std::string& error) {
+int SqliteKeyValueStore::Prepare(std::string& error) {
   struct Statement {
     sqlite3_stmt** target;
     const char* sql;
@@ -199,15 +265,19 @@ bool SqliteKeyValueStore::Prepare(std::string& error) {
       {&upsert_, "INSERT OR REPLACE INTO kv(key, type, ivalue, tvalue) VALUES(?1, ?2, ?3, ?4)"},
       {&delete_, "DELETE FROM kv WHERE key = ?1"},
       {&deleteAll_, "DELETE FROM kv"},
+      // IMMEDIATE takes the write lock at once, so a group never fails half-way for want of it.
+      {&begin_, "BEGIN IMMEDIATE"},
+      {&commit_, "COMMIT"},
+      {&rollback_, "ROLLBACK"},
   };
   for (const auto& s : statements) {
     int rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.target, nullptr);
     if (rc != SQLITE_OK) {
       error = Reason(db_, rc);
-      return false;
+      return rc;
     }
   }
-  return true;
+  return SQLITE_OK;
 }
 
 bool SqliteKeyValueStore::Find(std::string_view key, Row& row) const {
@@ -261,6 +331,7 @@ std::string SqliteKeyValueStore::GetString(std::string_view key, std::string_vie
 }
 
 void SqliteKeyValueStore::Put(std::string_view key, Type type, long long ivalue, const std::string_view* text) {
+  if (!Writable()) return;
   int rc = sqlite3_bind_text64(upsert_, 1, TextOrEmpty(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
   if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, static_cast<int>(type));
   if (rc == SQLITE_OK) rc = text ? sqlite3_bind_null(upsert_, 3) : sqlite3_bind_int64(upsert_, 3, ivalue);
@@ -270,6 +341,7 @@ void SqliteKeyValueStore::Put(std::string_view key, Type type, long long ivalue,
   if (rc != SQLITE_OK) {
     Log::Error("Could not save '" + std::string(key) + "' to " + Quoted(path_) + ": " + Reason(db_, rc));
     sqlite3_clear_bindings(upsert_);
+    WriteFailed(Reason(db_, rc));
     return;
   }
   RunWrite(upsert_, "save", &key);
@@ -279,10 +351,61 @@ void SqliteKeyValueStore::RunWrite(sqlite3_stmt* stmt, std::string_view what, co
   int rc = sqlite3_step(stmt);
   if (rc != SQLITE_DONE) {
     std::string subject = key ? "'" + std::string(*key) + "'" : std::string("all keys");
-    Log::Error("Could not " + std::string(what) + " " + subject + " in " + Quoted(path_) + ": " + Reason(db_, rc));
+    const std::string reason = Reason(db_, rc);
+    Log::Error("Could not " + std::string(what) + " " + subject + " in " + Quoted(path_) + ": " + reason);
+    WriteFailed(reason);
   }
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
+}
+
+bool SqliteKeyValueStore::Writable() {
+  if (!InWriteGroup()) return true;
+  ++groupChanges_;
+  return !groupBroken_;
+}
+
+void SqliteKeyValueStore::WriteFailed(const std::string& reason) {
+  if (!InWriteGroup()) return;
+  // SQLite may already have rolled the transaction back; a later change would then be kept on its own.
+  if (!groupBroken_) groupProblem_ = reason;
+  groupBroken_ = true;
+  FailWriteGroup();
+}
+
+void SqliteKeyValueStore::BeginWriteGroup() {
+  groupBroken_ = false;
+  groupChanges_ = 0;
+  groupProblem_.clear();
+  const int rc = sqlite3_step(begin_);
+  sqlite3_reset(begin_);
+  if (rc != SQLITE_DONE) {
+    groupBroken_ = true;
+    groupProblem_ = "could not start it: " + Reason(db_, rc);
+    FailWriteGroup();
+  }
+}
+
+void SqliteKeyValueStore::EndWriteGroup(bool keep) {
+  if (keep && !groupBroken_) {
+    const int rc = sqlite3_step(commit_);
+    sqlite3_reset(commit_);
+    if (rc == SQLITE_DONE) return;
+    groupBroken_ = true;
+    groupProblem_ = "could not commit it: " + Reason(db_, rc);
+  }
+  if (sqlite3_get_autocommit(db_) == 0) {
+    sqlite3_step(rollback_);
+    sqlite3_reset(rollback_);
+  }
+  if (groupChanges_ == 0) return;
+  const std::string what = "a group of " + std::to_string(groupChanges_) + " change" +
+                           (groupChanges_ == 1 ? "" : "s") + " to " + Quoted(path_);
+  if (groupBroken_) {
+    Log::Error("Dropped " + what + ", none of them is kept: " + groupProblem_);
+  } else {
+    Log::Warning("Dropped " + what + ": it was left by an exception");
+  }
 }
 
 void SqliteKeyValueStore::SetInt(std::string_view key, int value) { Put(key, Type::Int, value, nullptr); }
@@ -296,17 +419,22 @@ void SqliteKeyValueStore::SetString(std::string_view key, std::string_view value
 }
 
 void SqliteKeyValueStore::DeleteKey(std::string_view key) {
+  if (!Writable()) return;
   int rc = sqlite3_bind_text64(delete_, 1, TextOrEmpty(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
   if (rc != SQLITE_OK) {
     Log::Error("Could not delete '" + std::string(key) + "' in " + Quoted(path_) + ": " + Reason(db_, rc));
+    WriteFailed(Reason(db_, rc));
     return;
   }
   RunWrite(delete_, "delete", &key);
 }
 
-void SqliteKeyValueStore::DeleteAll() { RunWrite(deleteAll_, "delete", nullptr); }
+void SqliteKeyValueStore::DeleteAll() {
+  if (Writable()) RunWrite(deleteAll_, "delete", nullptr);
+}
 
 void SqliteKeyValueStore::Save() {
+  if (InWriteGroup()) return;  // a checkpoint cannot pass the group's own open transaction
   int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   if (rc != SQLITE_OK && rc != SQLITE_BUSY)
     Log::Error("Could not checkpoint " + Quoted(path_) + ": " + Reason(db_, rc));

@@ -140,12 +140,14 @@ SkyGradient* Camera::Sky() const {
 }
 
 void Camera::DescribeFields(Fields<Camera>& f) {
-  f("fieldOfView", &Camera::fieldOfView_)("nearClipPlane", &Camera::nearClipPlane_)("farClipPlane",
-                                                                                   &Camera::farClipPlane_)(
-      "clearFlags", &Camera::clearFlags_)("backgroundColor", &Camera::backgroundColor_)("cullingMask",
-                                                                                        &Camera::cullingMask_)(
-      "depth", &Camera::depth_)("orthographic", &Camera::orthographic_)("orthographicSize", &Camera::orthographicSize_)(
-      "rect", &Camera::rect_);
+  // The projection needs a real angle and clip planes in front of the camera.
+  f("fieldOfView", &Camera::fieldOfView_)
+      .Range(1, 179)("nearClipPlane", &Camera::nearClipPlane_)
+      .Range(1e-4, 1e6)("farClipPlane", &Camera::farClipPlane_)
+      .Range(1e-4, 1e7)("clearFlags", &Camera::clearFlags_)("backgroundColor", &Camera::backgroundColor_)(
+          "cullingMask", &Camera::cullingMask_)("depth", &Camera::depth_)("orthographic", &Camera::orthographic_)(
+          "orthographicSize", &Camera::orthographicSize_)
+      .Range(1e-4, 1e6)("rect", &Camera::rect_);
 }
 
 }  // namespace eng

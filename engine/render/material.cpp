@@ -28,6 +28,11 @@ void Set(std::vector<MaterialSlot<V>>& slots, int id, V value) {
 
 }  // namespace
 
+const std::vector<std::string>& Material::KnownShaders() {
+  static const std::vector<std::string> names = {"Game/Tile"};
+  return names;
+}
+
 std::shared_ptr<Material> Material::CopyOf(const Material& source) {
   auto copy = std::make_shared<Material>(source.shader_);
   copy->SetName(source.GetName() + " (Instance)");
@@ -107,6 +112,7 @@ Vector2 Material::GetTextureScale(int id) const {
 // whole material and nothing stale survives a reload.
 void Material::DescribeFields(Fields<Material>& f) {
   f("shader", &Material::shader_)
+      .OneOf(KnownShaders())
       .Property(
           "colors",
           [](const Material& m) {

@@ -80,6 +80,8 @@ class Material : public Asset, public std::enable_shared_from_this<Material> {
 
   const std::string& Shader() const { return shader_; }
   void SetShader(std::string shader) { shader_ = std::move(shader); }
+  /// The shaders the renderer draws; a material file naming another is refused.
+  static const std::vector<std::string>& KnownShaders();
 
   /// Ids of the properties the game uses most.
   static int MainColorId();    // "_Color"

@@ -7,6 +7,8 @@
 namespace eng {
 
 namespace {
+// Ten kilometres: far beyond any level, and well inside what float vertices hold to the millimetre.
+constexpr double kMaxShapeExtent = 1e4;
 constexpr detail::EnumNames<PrimitiveShape, 6> kShapeNames{{{PrimitiveShape::None, ""},
                                                              {PrimitiveShape::Box, "box"},
                                                              {PrimitiveShape::Hexagon, "hexagon"},
@@ -100,15 +102,19 @@ void MeshFilter::DescribeFields(Fields<MeshFilter>& f) {
           [](MeshFilter& m, PrimitiveShape s) { m.shape_.shape = s; })
       .Property(
           "size", [](const MeshFilter& m) { return m.shape_.size; }, [](MeshFilter& m, Vector3 v) { m.shape_.size = v; })
+      .Range(0, kMaxShapeExtent)
       .Property(
           "radius", [](const MeshFilter& m) { return m.shape_.radius; },
           [](MeshFilter& m, float v) { m.shape_.radius = v; })
+      .Range(0, kMaxShapeExtent)
       .Property(
           "height", [](const MeshFilter& m) { return m.shape_.height; },
           [](MeshFilter& m, float v) { m.shape_.height = v; })
+      .Range(0, kMaxShapeExtent)
       .Property(
           "segments", [](const MeshFilter& m) { return m.shape_.segments; },
-          [](MeshFilter& m, int v) { m.shape_.segments = v; });
+          [](MeshFilter& m, int v) { m.shape_.segments = v; })
+      .Range(0, 256);  // a sphere of n segments has about n * n vertices
 }
 
 }  // namespace eng

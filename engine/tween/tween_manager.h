@@ -147,22 +147,29 @@ class TweenManager {
   Node& At(int index) const { return *pool_[static_cast<std::size_t>(index)]; }
 
   // Playback core.
+  void AdvanceRoot(Node& n, int index, double delta);
+  bool FastStep(Node& n, int index, double step);
+  void KnowLoop(Node& n, int k);
+  bool CrossLoop(Node& n, int index, int from, double b, double eb);
+  void AfterStep(Node& n, int index, bool wasComplete);
   void Lock(Node& n);
   double Total(const Node& n) const;
   double MapLocal(const Node& n, int loop, double raw) const;
   void ApplyValue(Node& n, int loop, double raw);
+  void ApplyProgress(Node& n, int loop, float t);
   void MoveNode(Node& n, double a, double b, Step& step);
   void MoveForward(Node& n, double a, double b, Step& step);
   void MoveBackward(Node& n, double a, double b, Step& step);
   void Walk(Node& n, double la, double lb, Step& step);
   void MoveChild(Child& c, double a, double b, Step& step);
+  // One element placed exactly at p: its callback runs, or its child moves to p.
+  void PassAt(Child& c, double cur, double p, Step& step);
   void StartUp(Node& n, Step& step);
   bool Aborted(const Step& step) const;
   void Invoke(Node& n, Callback Node::*slot, Step* step);
   void Run(const Callback& fn);
 
   // Control.
-  void AdvanceRoot(Node& n, int index, double delta);
   void JumpTo(Node& n, double pos);
   void RewindNode(Node& n);
   bool CompleteNode(Node& n, int index, bool killAfter);

@@ -37,12 +37,9 @@ struct TweenTraits {
                                      std::is_same_v<T, Vector4> || std::is_same_v<T, Color>;
   static T Relative(const T& start, const T& offset) { return start + offset; }
   static T At(const T& start, const T& end, float t, int increments) {
-    if (increments == 0) {
-      if (t == 1.0f) return end;
-      return start + (end - start) * t;
-    }
     const T change = end - start;
-    return start + change * (static_cast<float>(increments) + t);
+    if (increments != 0) return start + change * (static_cast<float>(increments) + t);
+    return t == 1.0f ? end : start + change * t;
   }
 };
 

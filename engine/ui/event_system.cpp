@@ -62,7 +62,10 @@ void EventSystem::Process() {
   const AliveGuard self(this);
   auto stillHere = [&] { return self.Passes() && IsActiveAndEnabled(); };
 
+  // Presses go down where they were made and the frame's movement since then follows as a drag: a
+  // quick flick lands and moves within one frame.
   const Vector2 mouse = Input::MousePosition();
+  const Vector2 pressedAt = Input::MousePressPosition();
   const bool down = Input::GetMouseButtonDown();
   const bool up = Input::GetMouseButtonUp();
   if (down && up && Input::GetMouseButton() && pointers_.count(-1)) {
@@ -70,9 +73,11 @@ void EventSystem::Process() {
     // replaced without ever coming up and its button would stay pressed.
     Release(-1, mouse);
     if (!stillHere()) return;
-    Press(-1, mouse);
+    Press(-1, pressedAt);
+    if (!stillHere()) return;
+    Move(-1, mouse);
   } else {
-    if (down) Press(-1, mouse);
+    if (down) Press(-1, pressedAt);
     if (!stillHere()) return;
     // On the release frame the release alone counts: a press and release far apart with nothing in
     // between is a tap that missed, not a drag.
@@ -85,7 +90,10 @@ void EventSystem::Process() {
   for (const Touch& t : touches) {
     if (!stillHere()) return;
     switch (t.phase) {
-      case TouchPhase::Began: Press(t.fingerId, t.position); break;
+      case TouchPhase::Began:
+        Press(t.fingerId, t.pressPosition);
+        if (stillHere()) Move(t.fingerId, t.position);
+        break;
       case TouchPhase::Moved:
       case TouchPhase::Stationary: Move(t.fingerId, t.position); break;
       case TouchPhase::Ended: Release(t.fingerId, t.position); break;

@@ -126,7 +126,7 @@ void TweenManager::OnApplicationPaused() {}
 void TweenManager::OnApplicationResumed() {}
 
 void KestrinLogTypeScriptable::DescribeFields(eng::Fields<KestrinLogTypeScriptable>& f) {
-  f("logTypes", &KestrinLogTypeScriptable::logTypes);
+  f("logTypes", &KestrinLogTypeScriptable::logTypes).Range(0, 4);  // KestrinLogType::Singleton .. IAP
 }
 
 }  // namespace Kestrin

@@ -39,6 +39,10 @@ struct CallbackTag {
 
 }  // namespace detail
 
+// GCC keeps the code made for a method of a class in an unnamed namespace in a link-time group named
+// after that method, so two files whose unnamed-namespace classes share a name and a bound method end up
+// sharing one copy, the other file's. Give file-local subscriber types names of their own.
+
 /// A function bound to an object, called with the event's arguments. Two callbacks are equal when they
 /// name the same function bound to the same object. A callback bound to an eng::Object does nothing once
 /// that object is destroyed; one bound to a plain object relies on the caller to unsubscribe in time.

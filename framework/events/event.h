@@ -60,6 +60,14 @@ class Event final : public IEvent {
   /// Appends the callback. An equal callback already held is reported (not thrown) and then held twice.
   Event& operator+(const Handler& callback) {
     DoubleSubscriptionCheck(callback);
+    if (subscribers_.size() >= compactAt_) {
+      // Never during a raise: its steps index the live list.
+      if (raising_ == 0) {
+        Compact();
+      } else {
+        compactAfterRaise_ = true;
+      }
+    }
     subscribers_.push_back(callback);
     return *this;
   }
@@ -74,9 +82,19 @@ class Event final : public IEvent {
 
   /// Raises: calls the callbacks from the last subscribed to the first, on the live list. Callbacks
   /// subscribed during the raise wait for the next one; when a callback removes earlier entries the
-  /// remaining steps read the shifted list. An exception from a callback leaves at once.
+  /// remaining steps read the shifted list. An exception from a callback leaves at once. Raises may
+  /// nest (a callback raising the same event); each reads the list as it is at its own steps.
   void Call(Args... args) {
     if (EventTrace::Receiver* receiver = EventTrace::GetReceiver()) Trace(*receiver, args...);
+    ++raising_;
+    // Also on the way out of a callback's exception: the outermost raise is the only safe moment to drop
+    // the entries of destroyed objects.
+    struct Leave {
+      Event& event;
+      ~Leave() {
+        if (--event.raising_ == 0) event.AfterOutermostRaise();
+      }
+    } leave{*this};
     const std::size_t count = subscribers_.size();
     for (std::size_t i = count; i-- > 0;) {
       // Removals may have shortened the list below the step reached: skip to the entries still there.
@@ -84,7 +102,10 @@ class Event final : public IEvent {
       const Handler* const first = subscribers_.data();
       const Handler* const callback = first + i;
       if (callback >= first + subscribers_.size()) continue;
-      if (!callback->guard_.Passes()) continue;
+      if (!callback->guard_.Passes()) {
+        ++deadSeen_;
+        continue;
+      }
       // Take what the call needs first: the callback may subscribe (reallocating the list) or leave it.
       const auto invoke = callback->invoke_;
       void* const object = callback->object_;
@@ -92,10 +113,36 @@ class Event final : public IEvent {
     }
   }
 
+  /// Entries held, those of destroyed objects included until the list next drops them.
   std::size_t SubscriberCount() const override { return subscribers_.size(); }
-  void ClearForTests() override { subscribers_.clear(); }
+  void ClearForTests() override {
+    subscribers_.clear();
+    compactAt_ = kCompactMinimum;
+    compactAfterRaise_ = false;
+    deadSeen_ = 0;
+  }
 
  private:
+  // Entries of destroyed objects are inert but would pile up on a hub that outlives many levels. They
+  // are dropped, keeping the order of the rest, when a subscription finds the list at twice its size
+  // after the last drop, or when a raise met many of them; never inside a raise. Small lists are left
+  // alone.
+  static constexpr std::size_t kCompactMinimum = 16;
+
+  void Compact() {
+    std::erase_if(subscribers_, [](const Handler& h) { return !h.guard_.Passes(); });
+    compactAt_ = std::max(kCompactMinimum, 2 * subscribers_.size());
+    compactAfterRaise_ = false;
+    deadSeen_ = 0;
+  }
+
+  void AfterOutermostRaise() {
+    if (compactAfterRaise_ || (deadSeen_ >= kCompactMinimum && 2 * deadSeen_ >= subscribers_.size())) {
+      Compact();
+    }
+    deadSeen_ = 0;
+  }
+
   void DoubleSubscriptionCheck(const Handler& callback) const {
     if (std::find(subscribers_.begin(), subscribers_.end(), callback) != subscribers_.end())
       ThrowSubscribeException();
@@ -113,6 +160,10 @@ class Event final : public IEvent {
   }
 
   std::vector<Handler> subscribers_;
+  std::size_t compactAt_ = kCompactMinimum;
+  std::size_t deadSeen_ = 0;  // dead entries skipped since the last outermost raise began
+  int raising_ = 0;           // raises under way, nested ones included
+  bool compactAfterRaise_ = false;
 };
 
 /// `Kestrin::Event ping{"Ping"};` reads as the parameterless event.

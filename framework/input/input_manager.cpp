@@ -39,16 +39,7 @@ void InputManager::OnCreated() {
   ChangeState(statePointerUp.get());
 }
 
-void InputManager::OnFrame() {
-  if (currentState) currentState->OnUpdate();
-}
-
-void InputManager::ChangeState(InputManagerState* state) {
-  if (state == currentState) return;
-  if (currentState) currentState->OnExit();
-  currentState = state;
-  currentState->OnEnter();
-}
+void InputManager::OnFrame() { machine.Update(); }
 
 void InputManager::InputManagerStatePointerUp::OnUpdate() {
   if (!isPointerDown) return;

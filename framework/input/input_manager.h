@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "framework/core/singleton.h"
+#include "framework/core/state_machine.h"
 
 namespace Kestrin {
 
@@ -26,19 +27,9 @@ class InputManager : public BaseSingleton<InputManager> {
   static float SetVertical(float value);
 
   /// A state of the pointer machine; the manager makes one object per state.
-  class InputManagerState {
+  class InputManagerState : public StateMachineState<InputManager> {
    public:
-    explicit InputManagerState(InputManager* owner) : host(owner) {}
-    virtual ~InputManagerState() = default;
-    InputManagerState(const InputManagerState&) = delete;
-    InputManagerState& operator=(const InputManagerState&) = delete;
-
-    virtual void OnEnter() {}
-    virtual void OnExit() {}
-    virtual void OnUpdate() {}
-
-   protected:
-    InputManager* host;
+    using StateMachineState::StateMachineState;
   };
 
   /// No pointer down: a press raises PointerDown and moves to PointerStay.
@@ -62,15 +53,14 @@ class InputManager : public BaseSingleton<InputManager> {
   void OnFrame() override;
 
  private:
-  /// Nothing when `state` is already current; else OnExit of the current one, then OnEnter of `state`.
-  void ChangeState(InputManagerState* state);
+  void ChangeState(InputManagerState* state) { machine.ChangeState(state); }
 
   static bool isDraging;
   static bool isPointerDown;
   static float horizontal;
   static float vertical;
 
-  InputManagerState* currentState = nullptr;
+  StateMachine<InputManager, InputManagerState> machine;
   std::unique_ptr<InputManagerStatePointerUp> statePointerUp;
   std::unique_ptr<InputManagerStatePointerStay> statePointerStay;
 };

@@ -30,8 +30,13 @@ namespace Kestrin::Utils {
 /// only in the member name of their stored form.
 ///
 /// A stored text that cannot be read back (corrupt, cut short, or of another shape) is logged as an error
-/// naming the key, and the read gives what a missing key would give. The text itself stays in the store
-/// until its owner writes the key again, so nothing is lost to a read.
+/// naming the key, and the read gives what a missing key would give. So is a key that holds another kind
+/// of value (a text where an integer belongs). The stored value itself stays until its owner writes the
+/// key again, so nothing is lost to a read. No operation throws for anything the store holds.
+///
+/// Floats: JSON has no NaN or infinity, so a write whose value holds one is refused (logged with the key
+/// and the field; the key keeps what it held), and a null float in a stored record (written by an older
+/// build) reads as that field's default while the other fields keep their stored values.
 class PrefsX {
  public:
   PrefsX() = delete;
@@ -89,7 +94,7 @@ class PrefsX {
   /// Replaces whatever `key` held by {"array":[...]}.
   template <class T>
   static void SetArray(std::string_view key, const std::vector<T>& values) {
-    Store().SetString(key, eng::ToJsonText(ArrayWrapper<T>(values)));
+    WriteChecked<ArrayWrapper<T>>(key, eng::ToJson(ArrayWrapper<T>(values)));
   }
 
   /// The list stored under `key`; a new empty list when the key is missing or its text cannot be read.
@@ -106,7 +111,7 @@ class PrefsX {
   /// Replaces whatever `key` held by {"list":[...]}.
   template <class T>
   static void SetList(std::string_view key, const std::vector<T>& values) {
-    Store().SetString(key, eng::ToJsonText(ListWrapper<T>(values)));
+    WriteChecked<ListWrapper<T>>(key, eng::ToJson(ListWrapper<T>(values)));
   }
 
   /// Appends `value` to the stored list (a new empty one when missing), also when an equal one is there.
@@ -129,13 +134,13 @@ class PrefsX {
   template <eng::HasFields T>
   static T Read(std::string_view key) {
     static_assert(std::is_default_constructible_v<T>, "a stored record is made without arguments");
-    auto& store = Store();
-    if (!store.HasKey(key)) return T{};
-    const std::string text = store.GetString(key);
+    const std::optional<std::string> text = StoredText(key, "a record");
+    if (!text) return T{};
     try {
       T out{};
       eng::ReadContext ctx({}, StoredValueOptions());
-      eng::FromJsonText(text, out, ctx);
+      eng::FromJsonText(*text, out, ctx);
+      ReportNullFloats(key, ctx);
       return out;
     } catch (const eng::ContentError& e) {
       ReportUnreadable(key, e);
@@ -146,24 +151,33 @@ class PrefsX {
   /// Replaces whatever `key` held by the JSON of `data`.
   template <eng::HasFields T>
   static void Write(std::string_view key, const T& data) {
-    Store().SetString(key, eng::ToJsonText(data));
+    WriteChecked<T>(key, eng::ToJson(data));
   }
 
  private:
   static eng::KeyValueStore& Store();
-  static eng::ReadOptions StoredValueOptions() { return eng::ReadOptions{.allowUnknownFields = true}; }
+  static eng::ReadOptions StoredValueOptions() {
+    return eng::ReadOptions{.allowUnknownFields = true, .nullFloatsKeepValue = true};
+  }
   static void ReportUnreadable(std::string_view key, const eng::ContentError& error);
+  static void ReportNullFloats(std::string_view key, const eng::ReadContext& ctx);
+  /// The text under `key`; nothing when the key is missing or holds another kind of value (logged, naming
+  /// `expected`).
+  static std::optional<std::string> StoredText(std::string_view key, const char* expected);
+  /// Stores `json` unless it holds a null float (logged with the key and the field; the key keeps its value).
+  static void WriteJson(std::string_view key, const eng::Json& json, const std::optional<std::string>& nullFloat);
 
-  // Reads the text under `key` with the default's own text standing in for a missing key, so a missing key
-  // and an unreadable one both come back as a new copy of the default.
+  template <class T>
+  static void WriteChecked(std::string_view key, const eng::Json& json) {
+    WriteJson(key, json, eng::FindNullFloat(json, eng::detail::ShapeOf<T>()));
+  }
+
+  // Reads the text under `key`, a missing key and an unreadable one both giving a new copy of the default.
   template <class Wrapper>
   static Wrapper ReadWrapped(std::string_view key, const Wrapper& fallback, const char* member) {
-    const std::string fallbackText = eng::ToJsonText(fallback);
-    const std::string text = Store().GetString(key, fallbackText);
-    if (auto read = TryReadWrapped<Wrapper>(key, text, member)) return std::move(*read);
-    Wrapper fresh;
-    eng::FromJsonText(fallbackText, fresh, StoredValueOptions());
-    return fresh;
+    if (const std::optional<std::string> text = StoredText(key, member == std::string_view("list") ? "a list" : "an array"))
+      if (auto read = TryReadWrapped<Wrapper>(key, *text, member)) return std::move(*read);
+    return fallback;
   }
 
   template <class Wrapper>
@@ -176,6 +190,7 @@ class PrefsX {
         ctx.Expected(std::string("an object with the member \"") + member + "\"", json);
       Wrapper out;
       eng::FromJson(json, out, ctx);
+      ReportNullFloats(key, ctx);
       return out;
     } catch (const eng::ContentError& e) {
       ReportUnreadable(key, e);

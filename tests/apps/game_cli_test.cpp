@@ -14,8 +14,8 @@ namespace {
 using game_tests::RunResult;
 
 std::string TempDataDir() {
-  static const game_tests::TempDir dir("game-cli");
-  return dir.path;
+  static const eng::testing::TempFolder dir("game-cli");
+  return dir.String();
 }
 
 RunResult RunGame(const std::string& flags, bool ownDataDir = true, const std::string& env = "") {

@@ -6,8 +6,9 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
+
+#include "engine/testing/temp_folder.h"  // each run's folder: eng::testing::TempFolder
 
 namespace game_tests {
 
@@ -15,22 +16,6 @@ struct RunResult {
   int exitCode = -1;
   /// Standard output and standard error, interleaved.
   std::string out;
-};
-
-/// A fresh folder under /tmp, removed with everything in it when it goes.
-struct TempDir {
-  std::string path;
-  explicit TempDir(const char* prefix = "game-test") {
-    std::string tmpl = std::string("/tmp/") + prefix + "-XXXXXX";
-    const char* d = mkdtemp(tmpl.data());
-    path = d ? d : "";
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
 };
 
 /// `env` is put before the command as VAR=value words (for env(1)).

@@ -96,11 +96,11 @@ TEST(GameOptions, FramesForSecondsCoversTheTimeWithAtLeastOneFrame) {
 }
 
 TEST(GameOptions, ContentFolderProblemSaysWhatIsWrongWithThePath) {
-  const game_tests::TempDir dir("game-options");
-  const std::string file = dir.path + "/content.json";
+  const eng::testing::TempFolder dir("game-options");
+  const std::string file = dir.String() + "/content.json";
   std::ofstream(file) << "{}";
-  EXPECT_EQ(game_app::ContentFolderProblem(dir.path), std::nullopt);
-  EXPECT_EQ(game_app::ContentFolderProblem(dir.path + "/missing"), "does not exist");
+  EXPECT_EQ(game_app::ContentFolderProblem(dir.String()), std::nullopt);
+  EXPECT_EQ(game_app::ContentFolderProblem(dir.String() + "/missing"), "does not exist");
   EXPECT_EQ(game_app::ContentFolderProblem(file), "is not a folder");
 }
 

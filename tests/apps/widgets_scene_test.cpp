@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/platform/sdk/simulated_publisher_sdk.h"
+#include "engine/testing/approx.h"
 #include "engine/testing/ui_driver.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -30,11 +31,7 @@ namespace {
 using eng::Vector2;
 using Kestrin::InputManager;
 
-bool Near(Vector2 a, Vector2 b, float eps = 1e-2f) { return std::abs(a.x - b.x) <= eps && std::abs(a.y - b.y) <= eps; }
-bool Near(eng::Color a, eng::Color b, float eps = 1e-3f) {
-  return std::abs(a.r - b.r) <= eps && std::abs(a.g - b.g) <= eps && std::abs(a.b - b.b) <= eps &&
-         std::abs(a.a - b.a) <= eps;
-}
+using eng::testing::Near;
 
 Kestrin::FrameworkHost::Options AsTheGameRuns() {
   Kestrin::FrameworkHost::Options o;

@@ -10,16 +10,16 @@
 
 namespace {
 
-using game_tests::TempDir;
+using eng::testing::TempFolder;
 
 game_tests::RunResult RunGame(const std::string& flags, const std::string& dataDir) {
   return game_tests::RunGame(flags + " --data-dir " + dataDir, game_tests::kOffscreenEnv);
 }
 
 TEST(WidgetsScreenshotTest, TheWidgetScreenDrawsItsButtonsSwitchesAndMarker) {
-  const TempDir dir;
-  const std::string png = dir.path + "/widgets.png";
-  auto r = RunGame("--scene widgets --screenshot " + png + " --frames 3", dir.path);
+  const TempFolder dir("game-test");
+  const std::string png = dir.String() + "/widgets.png";
+  auto r = RunGame("--scene widgets --screenshot " + png + " --frames 3", dir.String());
   ASSERT_EQ(r.exitCode, 0) << r.out;
   EXPECT_NE(r.out.find("scene 'widgets'"), std::string::npos) << r.out;
   eng::RgbaImage image;
@@ -55,14 +55,14 @@ TEST(WidgetsScreenshotTest, TheWidgetScreenDrawsItsButtonsSwitchesAndMarker) {
 }
 
 TEST(WidgetsScreenshotTest, TheSceneFlagStartsOnTheNamedSceneAloneOrFailsClearlyWithExitCodeOne) {
-  const TempDir dir;
-  auto r = RunGame("--headless --frames 1 --scene nosuch", dir.path);
+  const TempFolder dir("game-test");
+  auto r = RunGame("--headless --frames 1 --scene nosuch", dir.String());
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.out.find("unknown scene 'nosuch'"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("scenes/nosuch.scene.json"), std::string::npos) << r.out;
 
   // A scene of the build list keeps its build index, and the start scene is never loaded first.
-  r = RunGame("--headless --frames 1 --scene main", dir.path);
+  r = RunGame("--headless --frames 1 --scene main", dir.String());
   EXPECT_EQ(r.exitCode, 0) << r.out;
   EXPECT_NE(r.out.find("scene 'main' (build index 1) loaded alone"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("scene 'start'"), std::string::npos) << r.out;

@@ -164,4 +164,28 @@ TEST_F(WidgetsSdlInputTest, AFingerOnTheJoystickMovesTheMarkerAndLiftingItBrings
   EXPECT_EQ(InputManager::GetVertical(), 0);
 }
 
+TEST_F(WidgetsSdlInputTest, AQuickFlickOnTheJoystickMovesTheMarkerInTheFrameItArrives) {
+  // Down and away before the next frame, as a real window delivers a fast flick.
+  const Vector2 home = Marker();
+  const Vector2 centre = ui->CenterOf("Canvas/Joystick");
+  const Vector2 right{centre.x + 200, centre.y};
+  Finger(SDL_FINGERDOWN, 5, centre);
+  Finger(SDL_FINGERMOTION, 5, right);
+  host.Step();
+  EXPECT_NEAR(InputManager::GetHorizontal(), 1, 1e-3f);
+  EXPECT_NEAR(Marker().x, home.x + 330, 1e-2f);
+  Finger(SDL_FINGERUP, 5, right);
+  host.Step();
+  EXPECT_NEAR(Marker().x, home.x, 1e-2f);
+
+  Mouse(SDL_MOUSEMOTION, centre);
+  Mouse(SDL_MOUSEBUTTONDOWN, centre);
+  Mouse(SDL_MOUSEMOTION, {centre.x, centre.y + 50});
+  host.Step();
+  EXPECT_NEAR(InputManager::GetVertical(), 0.5f, 1e-2f);
+  Mouse(SDL_MOUSEBUTTONUP, {centre.x, centre.y + 50});
+  host.Step();
+  EXPECT_EQ(InputManager::GetVertical(), 0);
+}
+
 }  // namespace

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/core/engine.h"
-#include "engine/platform/key_value_store.h"
+#include "engine/core/key_value_store.h"
 
 namespace fuzz {
 

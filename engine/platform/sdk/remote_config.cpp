@@ -1,21 +1,16 @@
 #include "engine/platform/sdk/remote_config.h"
 
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <utility>
 
-#include "engine/assets/content_error.h"
+#include "engine/assets/json_io.h"
 #include "engine/core/log.h"
 
 namespace eng {
 
 void RemoteConfig::LoadFile(const std::filesystem::path& file) {
   const std::string name = file.string();
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ContentError(name, "", "cannot be read");
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const Json json = ParseJson(text, name);
+  const Json json = ReadJsonFile(file, name);
   if (!json.is_object()) throw ContentError(name, "", "expected an object of remote values, got " + DescribeJson(json));
   // Checked whole before anything is taken, so a broken file changes nothing.
   std::map<std::string, std::string, std::less<>> values;

@@ -38,6 +38,13 @@ namespace {
 bool IsSynthesizedMouse(std::uint32_t which) { return which == SDL_TOUCH_MOUSEID; }
 bool IsSynthesizedTouch(SDL_TouchID touch) { return touch == SDL_MOUSE_TOUCHID; }
 
+// Text input carries characters only; the keys that edit text join it as Input::InputString() has them.
+// A held backspace keeps deleting, a held Enter submits once.
+void ReportEditingKey(SDL_Keycode key, bool repeat) {
+  if (key == SDLK_BACKSPACE) Input::ReportText("\b");
+  if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && !repeat) Input::ReportText("\n");
+}
+
 }  // namespace
 
 Vector2 SdlInput::FingerToScreen(Vector2 n, int drawableWidth, int drawableHeight) {
@@ -99,6 +106,10 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (event.key.repeat == 0) Input::ReportKey(KeyFromSdl(event.key.keysym.sym), event.type == SDL_KEYDOWN);
+      if (event.type == SDL_KEYDOWN) ReportEditingKey(event.key.keysym.sym, event.key.repeat != 0);
+      break;
+    case SDL_TEXTINPUT:
+      Input::ReportText(event.text.text);
       break;
     default:
       break;

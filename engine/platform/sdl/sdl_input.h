@@ -1,6 +1,6 @@
 #pragma once
-// Feeds the window's SDL mouse, finger and key events into eng::Input, in screen pixels with the origin
-// bottom-left (the drawable's pixels, so high-DPI windows match what the renderer draws).
+// Feeds the window's SDL mouse, finger, key and text events into eng::Input, in screen pixels with the
+// origin bottom-left (the drawable's pixels, so high-DPI windows match what the renderer draws).
 #include "engine/input/input.h"
 #include "engine/math/vector.h"
 
@@ -20,7 +20,7 @@ class SdlInput {
   SdlInput(const SdlInput&) = delete;
   SdlInput& operator=(const SdlInput&) = delete;
 
-  /// Reports one event; anything that is not pointer or key input is ignored.
+  /// Reports one event; anything that is not pointer, key or text input is ignored.
   void HandleEvent(const SDL_Event& event);
 
   /// An SDL finger position (0..1 across the window, top-left origin) in screen pixels, bottom-left origin.

@@ -29,6 +29,9 @@ using ProcLoader = void* (*)(const char* name);
   X(PFNGLREADPIXELSPROC, ReadPixels)                       \
   X(PFNGLPIXELSTOREIPROC, PixelStorei)                     \
   X(PFNGLFINISHPROC, Finish)                               \
+  X(PFNGLFENCESYNCPROC, FenceSync)                         \
+  X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)               \
+  X(PFNGLDELETESYNCPROC, DeleteSync)                       \
   X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)             \
   X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)             \
   X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)       \

@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "engine/assets/content_check.h"
 #include "engine/assets/project.h"
 #include "engine/core/engine.h"
+#include "engine/testing/temp_folder.h"
 #include "tests/engine/assets/test_types.h"
 
 namespace {
@@ -27,23 +26,16 @@ std::vector<std::string> Paths(const auto& assets) {
 class TempContent {
  public:
   TempContent() {
-    static int next = 0;
-    base_ = fs::temp_directory_path() / ("assets_test_" + std::to_string(::getpid()) + "_" + std::to_string(next++));
-    fs::remove_all(base_);
     fs::create_directories(Root() / "resources");
     fs::create_directories(Root() / "scenes");
   }
-  ~TempContent() { fs::remove_all(base_); }
   /// The content root, inside a folder that also holds files outside it.
   fs::path Root() const { return base_ / "content"; }
-  fs::path Base() const { return base_; }
-  void Write(const fs::path& path, const std::string& text) const {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-  }
+  fs::path Base() const { return base_.Path(); }
+  void Write(const fs::path& path, const std::string& text) const { eng::testing::WriteBytes(path, text); }
 
  private:
-  fs::path base_;
+  eng::testing::TempFolder base_{"assets-test"};
 };
 
 TEST(Resources, LoadAllFindsDerivedTypesInPathOrder) {
@@ -208,7 +200,7 @@ TEST(ContentErrors, ProjectFileIsChecked) {
       {R"({"layers": {"3": "UI", "5": "UI"}})", "layers.5", R"(the layer name "UI" is given twice)"},
       {R"({"tags": ["Coin", "Coin"]})", "tags[1]", "given twice"},
       {R"({"tags": ["Player"]})", "tags[0]", "given twice (or is built in)"},
-      {R"({"fixedDeltaTime": 0})", "fixedDeltaTime", "expected a step above 0"},
+      {R"({"fixedDeltaTime": 0})", "fixedDeltaTime", "expected a number from 0.0001 to 1, got 0"},
       {R"({"fixedDelta": 0.1})", "fixedDelta", "unknown field"},
       {R"({"buildScenes": ["scenes/a.json"]})", "buildScenes[0]", "expected a *.scene.json file"},
   };

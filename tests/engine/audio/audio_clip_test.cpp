@@ -5,6 +5,7 @@
 #include "engine/assets/content_error.h"
 #include "engine/assets/resources.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/testing/temp_folder.h"
 #include "engine/testing/test_host.h"
 #include "tests/engine/audio/wav_bytes.h"
 
@@ -62,8 +63,8 @@ TEST(AudioClipsTest, BadPathsAndFilesAreContentErrorsNamingThePath) {
 }
 
 TEST(AudioClipsTest, TheLoadedResourcesRootComesBeforeTheEnginesAndWithoutAnyRootNothingLoads) {
-  wav_bytes::TempDir dir("audio-clips-root");
-  wav_bytes::WriteFile(dir.Path() / "assets/audio/only_here.wav", wav_bytes::SilentWav(8000, 2000));
+  eng::testing::TempFolder dir("audio-clips-root");
+  eng::testing::WriteBytes(dir.Path() / "assets/audio/only_here.wav", wav_bytes::SilentWav(8000, 2000));
   {
     eng::TestHost host(WithContent(kContent));
     eng::Resources resources(dir.Path());

@@ -1,8 +1,6 @@
 #pragma once
 // Sound files built byte by byte, so each test states exactly what the header holds.
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace wav_bytes {
@@ -30,30 +28,5 @@ inline std::string Riff(const std::string& chunks) { return "RIFF" + Le(4 + chun
 inline std::string SilentWav(int rate, int frames) {
   return Riff(Fmt(1, 1, rate, 16) + Chunk("data", std::string(static_cast<std::size_t>(frames) * 2, '\0')));
 }
-
-inline void WriteFile(const std::filesystem::path& file, const std::string& bytes) {
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << bytes;
-}
-
-/// A fresh folder under the system's temporary folder, removed with the object.
-class TempDir {
- public:
-  explicit TempDir(const std::string& name)
-      : path_(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)))) {
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 }  // namespace wav_bytes

@@ -151,6 +151,35 @@ TEST_F(InputTest, AFingerLiftedInTheFrameItLandedBeginsThenEnds) {
   EXPECT_EQ(Input::TouchCount(), 0);
 }
 
+TEST_F(InputTest, APressThatMovesWithinOneFrameKeepsWhereItWentDown) {
+  input.PressMouse({10, 20});
+  input.MoveMouse({90, 20});
+  input.TouchDown(4, {10, 20});
+  input.TouchMove(4, {90, 20});
+  host.Step();
+  EXPECT_EQ(Input::MousePosition(), (Vector2{90, 20}));
+  EXPECT_EQ(Input::MousePressPosition(), (Vector2{10, 20}));
+  ASSERT_EQ(Input::TouchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+  EXPECT_EQ(Input::GetTouch(0).position, (Vector2{90, 20}));
+  EXPECT_EQ(Input::GetTouch(0).pressPosition, (Vector2{10, 20}));
+
+  // Kept for as long as the press lasts; a move while held, or a second down without an up, is no new press.
+  input.MoveMouse({95, 25});
+  input.PressMouse({99, 25});
+  input.TouchDown(4, {95, 25});
+  host.Step();
+  EXPECT_EQ(Input::MousePressPosition(), (Vector2{10, 20}));
+  EXPECT_EQ(Input::GetTouch(0).pressPosition, (Vector2{10, 20}));
+
+  // The press snapshot waits for the frame, like the button's edges.
+  input.ReleaseMouse({95, 25});
+  input.PressMouse({50, 50});
+  EXPECT_EQ(Input::MousePressPosition(), (Vector2{10, 20}));
+  host.Step();
+  EXPECT_EQ(Input::MousePressPosition(), (Vector2{50, 50}));
+}
+
 TEST_F(InputTest, AttachingTwiceSnapshotsOnce) {
   eng::ScriptedInput second{host.GetEngine()};
   input.KeyDown(Key::A);

@@ -3,12 +3,12 @@
 #include <sstream>
 #include <string>
 
-#include "math_test_helpers.h"
+#include "engine/testing/approx.h"
 
 namespace eng {
 namespace {
 
-using test::Near;
+using eng::testing::Near;
 
 struct HsvCase {
   Color rgb;
@@ -33,7 +33,7 @@ TEST(ColorHsv, KnownColoursConvertBothWays) {
       {{0.1f, 0.1f, 0.1f}, 0, 0, 0.1f},
   };
   for (const HsvCase& c : cases) {
-    SCOPED_TRACE(test::Precise(c.rgb));
+    SCOPED_TRACE(eng::testing::Precise(c.rgb));
     float h = -1, s = -1, v = -1;
     RGBToHSV(c.rgb, h, s, v);
     EXPECT_NEAR(h, c.h, 1e-6f);

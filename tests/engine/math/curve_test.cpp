@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "math_test_helpers.h"
+#include "engine/testing/approx.h"
 
 namespace eng {
 namespace {
 
-using test::Near;
+using eng::testing::Near;
 
 TEST(CurveAnimation, HitsKeysExactlyAndHoldsOutside) {
   const AnimationCurve c{{0, 1, 0, 0}, {1, 5, 2, -2}, {3, -2, 0, 0}};

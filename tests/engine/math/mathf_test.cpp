@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "math_test_helpers.h"
+#include "engine/testing/approx.h"
 
 namespace eng {
 namespace {

@@ -2,18 +2,18 @@
 
 #include <cmath>
 
-#include "math_test_helpers.h"
+#include "engine/testing/approx.h"
 
 namespace eng {
 namespace {
 
-using test::Near;
+using eng::testing::Near;
 
 ::testing::AssertionResult MatrixNear(const Matrix4x4& a, const Matrix4x4& b, float eps = 1e-5f) {
   for (int i = 0; i < 16; ++i) {
     if (!(std::abs(a.m[i] - b.m[i]) <= eps)) {
       return ::testing::AssertionFailure() << "element " << i << " (row " << i % 4 << ", col " << i / 4 << "): "
-                                           << test::Precise(a.m[i]) << " vs " << test::Precise(b.m[i]) << "\n"
+                                           << eng::testing::Precise(a.m[i]) << " vs " << eng::testing::Precise(b.m[i]) << "\n"
                                            << a << "\nvs\n"
                                            << b;
     }
@@ -58,7 +58,7 @@ TEST(MatrixLayout, ColumnMajorWithRowColumnAccess) {
 TEST(MatrixTrs, AgreesWithQuaternionRotation) {
   const Vector3 probe{0.7f, -1.3f, 2.1f};
   for (const TrsCase& c : kTrsCases) {
-    SCOPED_TRACE(test::Precise(c.euler));
+    SCOPED_TRACE(eng::testing::Precise(c.euler));
     const Quaternion q = Quaternion::Euler(c.euler);
     const Matrix4x4 m = Matrix4x4::TRS(c.pos, q, c.scale);
     EXPECT_TRUE(Near(m.MultiplyPoint3x4(probe), c.pos + q * Vector3::Scale(c.scale, probe), 1e-4f));
@@ -77,7 +77,7 @@ TEST(MatrixTrs, DecomposesBackToParts) {
   const Matrix4x4 m = Matrix4x4::TRS({1, 2, 3}, q, {2, 3, 4});
   EXPECT_TRUE(Near(m.GetPosition(), Vector3{1, 2, 3}, 0.0f));
   EXPECT_TRUE(Near(m.GetLossyScale(), Vector3{2, 3, 4}, 1e-5f));
-  EXPECT_TRUE(test::SameRotation(m.GetRotation(), q));
+  EXPECT_TRUE(eng::testing::SameRotation(m.GetRotation(), q));
   EXPECT_NEAR(m.Determinant(), 24.0f, 1e-3f);
 }
 
@@ -96,7 +96,7 @@ TEST(MatrixMultiply, RightOperandAppliesFirst) {
 
 TEST(MatrixInverse, RoundTripsGeneralMatrices) {
   for (const TrsCase& c : kTrsCases) {
-    SCOPED_TRACE(test::Precise(c.euler));
+    SCOPED_TRACE(eng::testing::Precise(c.euler));
     const Matrix4x4 m = Matrix4x4::TRS(c.pos, Quaternion::Euler(c.euler), c.scale);
     const Matrix4x4 inv = m.Inverse();
     EXPECT_TRUE(MatrixNear(m * inv, Matrix4x4::Identity(), 1e-4f));
@@ -135,7 +135,7 @@ TEST(MatrixProjection, PerspectiveMapsFrustumToClipCube) {
       {{aspect * halfH * f, halfH * f, f}, {1, 1, 1}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(test::Precise(c.view));
+    SCOPED_TRACE(eng::testing::Precise(c.view));
     EXPECT_TRUE(Near(p.MultiplyPoint(c.view), c.ndc, 1e-4f));
   }
   // Clip w is the view depth: the camera looks down +z.

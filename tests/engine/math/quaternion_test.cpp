@@ -4,14 +4,14 @@
 #include <sstream>
 #include <vector>
 
-#include "math_test_helpers.h"
+#include "engine/testing/approx.h"
 
 namespace eng {
 namespace {
 
-using test::Near;
-using test::SameAngles;
-using test::SameRotation;
+using eng::testing::Near;
+using eng::testing::SameAngles;
+using eng::testing::SameRotation;
 
 struct RotateCase {
   Vector3 euler;
@@ -35,7 +35,7 @@ TEST(QuaternionConvention, EulerMovesAxesAsDocumented) {
       {{90, 0, 90}, Vector3::Right(), Vector3::Forward()},  // roll to up, then pitch tips up to forward
   };
   for (const RotateCase& c : cases) {
-    SCOPED_TRACE(test::Precise(c.euler));
+    SCOPED_TRACE(eng::testing::Precise(c.euler));
     EXPECT_TRUE(Near(Quaternion::Euler(c.euler) * c.input, c.expected, 1e-6f));
   }
 }
@@ -94,7 +94,7 @@ TEST(QuaternionEuler, RoundTripsToCanonicalAngles) {
       {{-90, 30, 20}, {270, 50, 0}},  // pitch -90: only yaw + roll survives
   };
   for (const EulerCase& c : cases) {
-    SCOPED_TRACE(test::Precise(c.in));
+    SCOPED_TRACE(eng::testing::Precise(c.in));
     const Quaternion q = Quaternion::Euler(c.in);
     const Vector3 out = q.EulerAngles();
     for (int i = 0; i < 3; ++i) {
@@ -108,9 +108,7 @@ TEST(QuaternionEuler, RoundTripsToCanonicalAngles) {
 
 TEST(QuaternionEuler, NegativeAnglesComeBackInRange) {
   const Vector3 out = Quaternion::Euler(-90, 0, 0).EulerAngles();
-  EXPECT_NEAR(out.x, 270.0f, 1e-3f);
-  EXPECT_NEAR(out.y, 0.0f, 1e-3f);
-  EXPECT_NEAR(out.z, 0.0f, 1e-3f);
+  EXPECT_TRUE(Near(out, {270.0f, 0.0f, 0.0f}, 1e-3f));
 }
 
 // Every rotation, including those near and at gimbal lock, must survive the trip back.
@@ -122,10 +120,10 @@ TEST(QuaternionEuler, RoundTripSweepReproducesRotation) {
       for (float z = -180; z <= 180; z += 60) {
         const Quaternion q = Quaternion::Euler(x, y, z);
         const Vector3 out = q.EulerAngles();
-        SCOPED_TRACE(test::Precise(Vector3{x, y, z}));
+        SCOPED_TRACE(eng::testing::Precise(Vector3{x, y, z}));
         ASSERT_TRUE(out.x >= 0 && out.x < 360 && out.y >= 0 && out.y < 360 && out.z >= 0 && out.z < 360)
-            << test::Precise(out);
-        ASSERT_TRUE(SameRotation(Quaternion::Euler(out), q, 0.01f)) << test::Precise(out);
+            << eng::testing::Precise(out);
+        ASSERT_TRUE(SameRotation(Quaternion::Euler(out), q, 0.01f)) << eng::testing::Precise(out);
       }
     }
   }
@@ -147,7 +145,7 @@ TEST(QuaternionZero, NeverProducesNaN) {
   Vector3 axis;
   zero.ToAngleAxis(angle, axis);
   EXPECT_EQ(angle, 0.0f);
-  EXPECT_TRUE(test::Finite(axis));
+  EXPECT_TRUE(std::isfinite(axis.x) && std::isfinite(axis.y) && std::isfinite(axis.z));
   // The stored value stays as it was.
   EXPECT_EQ(zero, (Quaternion{0, 0, 0, 0}));
 }
@@ -177,7 +175,7 @@ TEST(QuaternionLookRotation, PointsForwardAlongDirection) {
       {Vector3::Down() * 0.5f, Vector3::Forward()},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(test::Precise(c.forward));
+    SCOPED_TRACE(eng::testing::Precise(c.forward));
     const Quaternion q = Quaternion::LookRotation(c.forward);
     EXPECT_TRUE(Near(q * Vector3::Forward(), c.forward.Normalized(), 1e-5f));
     EXPECT_TRUE(Near(q * Vector3::Up(), c.expectedUp, 1e-5f));
@@ -276,7 +274,7 @@ TEST(QuaternionFromToRotation, MapsFromOntoTo) {
       {{0.3f, 0.4f, 0.5f}, {-0.3f, -0.4f, -0.5f}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(test::Precise(c.from) + " -> " + test::Precise(c.to));
+    SCOPED_TRACE(eng::testing::Precise(c.from) + " -> " + eng::testing::Precise(c.to));
     const Quaternion q = Quaternion::FromToRotation(c.from, c.to);
     EXPECT_TRUE(Near(q * c.from.Normalized(), c.to.Normalized(), 1e-5f));
     EXPECT_NEAR(Quaternion::Angle(Quaternion::Identity(), q), Vector3::Angle(c.from, c.to), 1e-3f);

@@ -2,12 +2,12 @@
 
 #include <sstream>
 
-#include "math_test_helpers.h"
+#include "engine/testing/approx.h"
 
 namespace eng {
 namespace {
 
-using test::Near;
+using eng::testing::Near;
 
 TEST(MathRect, AccessorsAndMinMax) {
   const Rect r{1, 2, 4, 6};

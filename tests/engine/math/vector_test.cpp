@@ -3,12 +3,12 @@
 #include <sstream>
 #include <unordered_set>
 
-#include "math_test_helpers.h"
+#include "engine/testing/approx.h"
 
 namespace eng {
 namespace {
 
-using test::Near;
+using eng::testing::Near;
 
 // Aggregates usable in constant expressions, as other code relies on.
 static_assert(Vector3{1, 2, 3} + Vector3::One() == Vector3{2, 3, 4});
@@ -65,7 +65,7 @@ TEST(VectorAngle, UnsignedAndSigned) {
       {{1, 0, 0}, {1, 1.7453292e-4f, 0}, 0.01f},  // tiny angles keep their precision
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(test::Precise(c.from) + " " + test::Precise(c.to));
+    SCOPED_TRACE(eng::testing::Precise(c.from) + " " + eng::testing::Precise(c.to));
     EXPECT_NEAR(Vector3::Angle(c.from, c.to), c.angle, 1e-4f);
     EXPECT_NEAR(Vector2::Angle(ToVector2(c.from), ToVector2(c.to)),
                 Vector3::Angle(ToVector3(ToVector2(c.from)), ToVector3(ToVector2(c.to))), 1e-4f);
@@ -82,7 +82,7 @@ TEST(VectorAngle, SignedAngleAgreesWithAngleAxis) {
     const Vector3 from = Vector3::ProjectOnPlane(Vector3::Forward(), axis).Normalized();
     const Vector3 flatTo = Vector3::ProjectOnPlane(to, axis).Normalized();
     const float angle = Vector3::SignedAngle(from, flatTo, axis);
-    EXPECT_TRUE(Near(Quaternion::AngleAxis(angle, axis) * from, flatTo, 1e-5f)) << test::Precise(to);
+    EXPECT_TRUE(Near(Quaternion::AngleAxis(angle, axis) * from, flatTo, 1e-5f)) << eng::testing::Precise(to);
   }
 }
 

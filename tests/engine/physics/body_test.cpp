@@ -1,16 +1,15 @@
 // Contacts, bodies and the collision matrix against real Bullet.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/assets/content_error.h"
 #include "engine/assets/json_io.h"
 #include "engine/assets/project.h"
 #include "engine/assets/template.h"
 #include "engine/physics/physics_test_util.h"
+#include "engine/testing/temp_folder.h"
 
 namespace {
 
@@ -276,13 +275,9 @@ TEST_F(PhysicsLayers, IgnoredColliderPairsPassThroughEachOther) {
 
 class PhysicsProjectMatrix : public ::testing::Test {
  protected:
-  void Write(const std::string& json) {
-    std::filesystem::create_directories(dir_);
-    std::ofstream(dir_ / "project.json") << json;
-  }
-  std::filesystem::path dir_ =
-      std::filesystem::temp_directory_path() / ("physics_project_" + std::to_string(::getpid()));
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void Write(const std::string& json) { eng::testing::WriteBytes(dir_ / "project.json", json); }
+  eng::testing::TempFolder folder_{"physics-project"};
+  const std::filesystem::path dir_ = folder_.Path();
 };
 
 TEST_F(PhysicsProjectMatrix, ProjectJsonPairsAreAppliedAndBadNamesAreNamed) {

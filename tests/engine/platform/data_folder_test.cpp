@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "temp_folder.h"
+#include "engine/testing/temp_folder.h"
 
 namespace {
 

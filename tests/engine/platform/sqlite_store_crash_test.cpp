@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/platform/sqlite_key_value_store.h"
-#include "temp_folder.h"
+#include "engine/testing/temp_folder.h"
 
 namespace {
 
@@ -86,19 +86,16 @@ const LastStep kLastSteps[] = {
      false},
 };
 
-class SqliteStoreKilled : public ::testing::TestWithParam<LastStep> {};
-
-TEST_P(SqliteStoreKilled, ReopenFindsEveryChangeMadeBeforeSigkill) {
-  TempFolder folder;
-  const fs::path path = folder / "player.db";
-
+// Opens the store at `path` in a child process, runs `write` on it, and kills the child with SIGKILL right
+// after (no destructors, no close, no checkpoint). Returns once the child is dead.
+template <class Write>
+void WriteInAChildThenSigkill(const fs::path& path, Write write) {
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     auto opened = SqliteKeyValueStore::Open(path);
     if (!opened) _exit(3);
-    WriteEverything(*opened.store);
-    GetParam().apply(*opened.store);
+    write(*opened.store);
     raise(SIGKILL);
     _exit(4);  // not reached
   }
@@ -106,6 +103,17 @@ TEST_P(SqliteStoreKilled, ReopenFindsEveryChangeMadeBeforeSigkill) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
       << "the writer did not die by SIGKILL (exit code " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << ")";
+}
+
+class SqliteStoreKilled : public ::testing::TestWithParam<LastStep> {};
+
+TEST_P(SqliteStoreKilled, ReopenFindsEveryChangeMadeBeforeSigkill) {
+  TempFolder folder;
+  const fs::path path = folder / "player.db";
+  ASSERT_NO_FATAL_FAILURE(WriteInAChildThenSigkill(path, [&step = GetParam()](KeyValueStore& s) {
+    WriteEverything(s);
+    step.apply(s);
+  }));
 
   // The killed writer never checkpointed: its changes sit in the write-ahead log next to the file.
   ASSERT_TRUE(fs::exists(path.string() + "-wal"));
@@ -122,6 +130,95 @@ TEST_P(SqliteStoreKilled, ReopenFindsEveryChangeMadeBeforeSigkill) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, SqliteStoreKilled, ::testing::ValuesIn(kLastSteps),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- a write group is kept whole or not at all ---------------------------------------------------------
+
+// A purchase: spend 300 of 500 coins and unlock skin 17, with the bookkeeping around it.
+void Purchase(KeyValueStore& s) {
+  s.SetInt("coins", 200);
+  s.SetInt("skin/17", 1);
+  s.SetString("skin/selected", "17");
+  s.SetFloat("spent", 300.0f);
+  s.DeleteKey("offer/17");
+}
+
+void ExpectPurchased(const KeyValueStore& s, bool purchased) {
+  EXPECT_EQ(s.GetInt("coins"), purchased ? 200 : 500);
+  EXPECT_EQ(s.HasKey("skin/17"), purchased);
+  EXPECT_EQ(s.GetString("skin/selected", "none"), purchased ? "17" : "none");
+  EXPECT_EQ(s.GetFloat("spent", -1), purchased ? 300.0f : -1);
+  EXPECT_EQ(s.HasKey("offer/17"), !purchased);
+  EXPECT_EQ(s.GetString("before"), "kept") << "a change made before the group";
+}
+
+struct GroupKill {
+  const char* name;
+  /// Runs in the child with the purchase's starting values kept; the child is killed when it returns.
+  void (*act)(KeyValueStore&);
+  bool purchased;
+  /// More changes than the page cache holds, so that SQLite writes uncommitted pages to the log.
+  bool spills = false;
+};
+
+void PrintTo(const GroupKill& c, std::ostream* os) { *os << c.name; }
+
+// Each keeps its group open until the kill unless the case says otherwise, hence the heap allocation.
+const GroupKill kGroupKills[] = {
+    {"InsideTheGroup",
+     [](KeyValueStore& s) {
+       new eng::StoreWriteGroup(s);
+       Purchase(s);
+     },
+     false},
+    {"InsideAGroupThatSpilledToTheLog",
+     [](KeyValueStore& s) {
+       new eng::StoreWriteGroup(s);
+       Purchase(s);
+       for (int i = 0; i < 6000; ++i) s.SetString(StringKey(i), std::string(1000, 'x'));
+     },
+     false, true},
+    {"AfterAJoinedGroupClosedInsideTheOuter",
+     [](KeyValueStore& s) {
+       new eng::StoreWriteGroup(s);
+       eng::StoreWriteGroup inner(s);
+       Purchase(s);
+     },
+     false},
+    {"RightAfterTheGroupClosed",
+     [](KeyValueStore& s) {
+       eng::StoreWriteGroup group(s);
+       Purchase(s);
+     },
+     true},
+};
+
+class SqliteStoreKilledInAGroup : public ::testing::TestWithParam<GroupKill> {};
+
+TEST_P(SqliteStoreKilledInAGroup, ReopenFindsAllOfTheGroupOrNoneOfIt) {
+  TempFolder folder;
+  const fs::path path = folder / "player.db";
+  ASSERT_NO_FATAL_FAILURE(WriteInAChildThenSigkill(path, [&kill = GetParam()](KeyValueStore& s) {
+    s.SetInt("coins", 500);
+    s.SetInt("offer/17", 1);
+    s.SetString("before", "kept");
+    kill.act(s);
+  }));
+  if (GetParam().spills) {
+    // Without uncommitted pages in the log this case would show nothing the first one does not.
+    ASSERT_GT(fs::file_size(path.string() + "-wal"), 4u << 20);
+  }
+
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "first reopen" : "second reopen");
+    auto opened = SqliteKeyValueStore::Open(path);
+    ASSERT_TRUE(opened) << opened.error;
+    ExpectPurchased(*opened.store, GetParam().purchased);
+    EXPECT_FALSE(opened.store->HasKey(StringKey(0)));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(, SqliteStoreKilledInAGroup, ::testing::ValuesIn(kGroupKills),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -13,12 +13,14 @@
 #include <cstdint>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include "engine/core/log.h"
-#include "temp_folder.h"
+#include "engine/testing/temp_folder.h"
 
 namespace {
 
@@ -60,6 +62,8 @@ std::string RawText(const fs::path& path, const char* sql) {
   sqlite3_close(db);
   return out;
 }
+
+std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
 // Builds a database file with plain SQL, in rollback-journal mode so the file stands alone.
 void MakeDatabase(const fs::path& path, const char* sql) {
@@ -108,7 +112,9 @@ class SqliteStoreContract : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     if (std::string(GetParam()) == "Memory") {
-      store_ = std::make_unique<eng::MemoryKeyValueStore>();
+      auto memory = std::make_unique<eng::MemoryKeyValueStore>();
+      memory_ = memory.get();
+      store_ = std::move(memory);
     } else {
       store_ = OpenOrFail(folder_ / "player.db");
       ASSERT_NE(store_, nullptr);
@@ -116,9 +122,24 @@ class SqliteStoreContract : public ::testing::TestWithParam<const char*> {
   }
   eng::KeyValueStore& Store() { return *store_; }
 
+  /// The integer as kept, seen from outside the store: what a store reopened now would read.
+  int KeptInt(const std::string& key, int fallback = -1) const {
+    if (memory_) {
+      const auto it = memory_->Values().find(key);
+      const int* value = it == memory_->Values().end() ? nullptr : std::get_if<int>(&it->second);
+      return value ? *value : fallback;
+    }
+    // Another connection reads the last commit, never this one's open transaction. The keys are the
+    // tests' own plain words.
+    const std::string sql = "SELECT coalesce((SELECT ivalue FROM kv WHERE type = 1 AND key = '" + key + "'), " +
+                            std::to_string(fallback) + ")";
+    return static_cast<int>(RawInt(folder_ / "player.db", sql.c_str()));
+  }
+
   TempFolder folder_;
   eng::LogCapture log_;
   std::unique_ptr<eng::KeyValueStore> store_;
+  eng::MemoryKeyValueStore* memory_ = nullptr;
 };
 
 TEST_P(SqliteStoreContract, MissingKeyGivesEveryFallback) {
@@ -228,6 +249,121 @@ TEST_P(SqliteStoreContract, DeleteKeyAndDeleteAll) {
   EXPECT_EQ(log_.Count(eng::LogType::Error), 0);
 }
 
+// --- write groups --------------------------------------------------------------------------------------
+
+TEST_P(SqliteStoreContract, AWriteGroupIsReadInsideAndKeptWhenItCloses) {
+  Store().SetInt("coins", 500);
+  Store().SetInt("gems", 3);
+  Store().SetString("name", "Ada");
+  {
+    eng::StoreWriteGroup group(Store());
+    EXPECT_TRUE(Store().InWriteGroup());
+    Store().SetInt("coins", 200);  // spend 300 coins ...
+    Store().SetInt("skin/17", 1);  // ... and unlock skin 17
+    Store().DeleteKey("gems");
+    Store().SetString("name", "Bea");
+    Store().SetInt("coins", 199);  // the same key twice in one group
+    Store().SetFloat("gems", 0.5f);
+    Store().DeleteKey("gems");
+
+    EXPECT_EQ(Store().GetInt("coins"), 199);
+    EXPECT_EQ(Store().GetInt("skin/17"), 1);
+    EXPECT_FALSE(Store().HasKey("gems"));
+    EXPECT_EQ(Store().GetString("name"), "Bea");
+    EXPECT_EQ(KeptInt("coins"), 500);
+    EXPECT_EQ(KeptInt("skin/17"), -1);
+    EXPECT_EQ(KeptInt("gems"), 3);
+  }
+  EXPECT_FALSE(Store().InWriteGroup());
+  EXPECT_EQ(KeptInt("coins"), 199);
+  EXPECT_EQ(KeptInt("skin/17"), 1);
+  EXPECT_EQ(KeptInt("gems"), -1);
+  EXPECT_EQ(Store().GetString("name"), "Bea");
+  EXPECT_FALSE(Store().HasKey("gems"));
+  EXPECT_EQ(log_.Count(eng::LogType::Error), 0);
+}
+
+TEST_P(SqliteStoreContract, DeleteAllInsideAGroupWaitsForItToClose) {
+  Store().SetInt("a", 1);
+  Store().SetInt("b", 2);
+  {
+    eng::StoreWriteGroup group(Store());
+    Store().DeleteAll();
+    Store().SetInt("c", 3);
+    EXPECT_FALSE(Store().HasKey("a"));
+    EXPECT_EQ(Store().GetInt("b", -1), -1);
+    EXPECT_EQ(Store().GetInt("c"), 3);
+    EXPECT_EQ(KeptInt("a"), 1);
+  }
+  EXPECT_EQ(KeptInt("a"), -1);
+  EXPECT_EQ(KeptInt("b"), -1);
+  EXPECT_EQ(KeptInt("c"), 3);
+}
+
+TEST_P(SqliteStoreContract, ANestedGroupJoinsTheOuterOne) {
+  Store().SetInt("coins", 500);
+  {
+    eng::StoreWriteGroup outer(Store());
+    {
+      eng::StoreWriteGroup inner(Store());
+      Store().SetInt("coins", 200);
+    }
+    EXPECT_TRUE(Store().InWriteGroup());
+    EXPECT_EQ(KeptInt("coins"), 500) << "the inner group kept its change on its own";
+    Store().SetInt("skin/17", 1);
+  }
+  EXPECT_EQ(KeptInt("coins"), 200);
+  EXPECT_EQ(KeptInt("skin/17"), 1);
+}
+
+TEST_P(SqliteStoreContract, AGroupLeftByAnExceptionKeepsNothing) {
+  struct Case {
+    const char* name;
+    void (*act)(eng::KeyValueStore&);
+  };
+  const Case cases[] = {
+      {"thrown out of the group",
+       [](eng::KeyValueStore& s) {
+         eng::StoreWriteGroup group(s);
+         s.SetInt("coins", 200);
+         s.SetInt("skin/17", 1);
+         throw std::runtime_error("no such skin");
+       }},
+      {"thrown out of a joined group, caught in the outer one",
+       [](eng::KeyValueStore& s) {
+         eng::StoreWriteGroup outer(s);
+         s.SetInt("coins", 200);
+         try {
+           eng::StoreWriteGroup inner(s);
+           s.SetInt("skin/17", 1);
+           throw std::runtime_error("no such skin");
+         } catch (const std::runtime_error&) {
+         }
+         s.SetInt("gems", 9);  // the outer group goes on, but it is already doomed
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Store().DeleteAll();
+    Store().SetInt("coins", 500);
+    try {
+      c.act(Store());
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(Store().InWriteGroup());
+    EXPECT_EQ(Store().GetInt("coins"), 500);
+    EXPECT_FALSE(Store().HasKey("skin/17"));
+    EXPECT_FALSE(Store().HasKey("gems"));
+    EXPECT_EQ(KeptInt("coins"), 500);
+    {
+      eng::StoreWriteGroup next(Store());  // the store takes the next group as usual
+      Store().SetInt("coins", 100);
+    }
+    EXPECT_EQ(KeptInt("coins"), 100);
+  }
+  EXPECT_EQ(log_.Count(eng::LogType::Error), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(, SqliteStoreContract, ::testing::Values("Memory", "Sqlite"),
                          [](const auto& info) { return std::string(info.param); });
 
@@ -329,12 +465,36 @@ TEST_F(SqliteStore, CreatesMissingParentFolders) {
   EXPECT_TRUE(fs::is_regular_file(path));
 }
 
+// A store file as the game leaves it, with enough rows to span many pages. Returns its path.
+fs::path MakeStore(const fs::path& folder) {
+  const fs::path path = folder / "player.db";
+  auto store = OpenOrFail(path);
+  for (int i = 0; i < 400; ++i) store->SetString("key/" + std::to_string(i), std::string(100, 'v'));
+  return path;
+}
+
+// Builds a file in WAL mode whose last changes still sit in its write-ahead log, as a game killed before
+// closing leaves it.
+void MakeDatabaseWithPendingLog(const fs::path& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+  ASSERT_GT(fs::file_size(path.string() + "-wal"), 0u);
+}
+
+constexpr std::size_t kPageSize = 4096;  // SQLite's default, which the store keeps
+
 struct BadFileCase {
   const char* name;
   /// Prepares the folder and returns the path to open.
   fs::path (*setup)(const fs::path& folder);
   /// Part of the error text that names the reason.
   const char* reason;
+  /// A store of ours whose pages are broken, which the caller may move aside.
+  bool damaged = false;
 };
 
 void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.name; }
@@ -390,6 +550,61 @@ const BadFileCase kBadFiles[] = {
        return f / "saves" / "player.db";
      },
      "cannot create the folder"},
+    {"DamagedPage",
+     [](const fs::path& f) {
+       // A valid header and schema page, then a page of garbage: every read of the rows behind it fails.
+       const fs::path path = MakeStore(f);
+       std::string bytes = ReadBytes(path);
+       EXPECT_GT(bytes.size(), 8 * kPageSize);
+       bytes.replace(5 * kPageSize, kPageSize, std::string(kPageSize, '\xee'));
+       WriteBytes(path, bytes);
+       return path;
+     },
+     "damaged", true},
+    {"DamagedPageOfTheSchema",
+     [](const fs::path& f) {
+       const fs::path path = MakeStore(f);
+       std::string bytes = ReadBytes(path);
+       bytes.replace(100, 200, std::string(200, '\x07'));  // the first page's tree, behind the file header
+       WriteBytes(path, bytes);
+       return path;
+     },
+     "damaged", true},
+    {"OurVersionWithoutTheTable",
+     [](const fs::path& f) {
+       MakeDatabase(f / "player.db", "CREATE TABLE photos(id INTEGER); PRAGMA user_version = 1;");
+       return f / "player.db";
+     },
+     "does not hold the store's table"},
+    {"OurTableWithoutAColumn",
+     [](const fs::path& f) {
+       MakeDatabase(f / "player.db",
+                    "CREATE TABLE kv(key TEXT PRIMARY KEY, type INTEGER, ivalue INTEGER); PRAGMA user_version = 1;");
+       return f / "player.db";
+     },
+     "does not hold the store's table"},
+    {"NewerVersionWithItsLogPending",
+     [](const fs::path& f) {
+       MakeDatabaseWithPendingLog(f / "player.db",
+                                  "CREATE TABLE kv(key TEXT PRIMARY KEY, type INTEGER, ivalue INTEGER, tvalue TEXT);"
+                                  "INSERT INTO kv VALUES('coins', 1, 5, NULL); PRAGMA user_version = 2;");
+       return f / "player.db";
+     },
+     "newer version"},
+    {"ShmIsAFolder",
+     [](const fs::path& f) {
+       const fs::path path = MakeStore(f);
+       fs::create_directories(path.string() + "-shm");
+       return path;
+     },
+     "-shm' is a folder"},
+    {"WalIsAFolder",
+     [](const fs::path& f) {
+       const fs::path path = MakeStore(f);
+       fs::create_directories(path.string() + "-wal");
+       return path;
+     },
+     "-wal' is a folder"},
 };
 
 class SqliteStoreBadFile : public ::testing::TestWithParam<BadFileCase> {};
@@ -397,17 +612,25 @@ class SqliteStoreBadFile : public ::testing::TestWithParam<BadFileCase> {};
 TEST_P(SqliteStoreBadFile, OpenFailsNamingPathAndReasonAndLeavesTheFileAlone) {
   TempFolder folder;
   const fs::path path = GetParam().setup(folder.Path());
+  const fs::path wal = path.string() + "-wal";
   const bool isFile = fs::is_regular_file(path);
   const std::string before = isFile ? ReadBytes(path) : std::string();
+  const bool hadLog = fs::is_regular_file(wal);
+  const std::string logBefore = hadLog ? ReadBytes(wal) : std::string();
 
   auto opened = SqliteKeyValueStore::Open(path);
   EXPECT_FALSE(opened);
   EXPECT_EQ(opened.store, nullptr);
   EXPECT_NE(opened.error.find(path.string()), std::string::npos) << opened.error;
   EXPECT_NE(opened.error.find(GetParam().reason), std::string::npos) << opened.error;
+  EXPECT_EQ(opened.damaged, GetParam().damaged) << opened.error;
   if (isFile) {
     EXPECT_EQ(ReadBytes(path), before) << "the bad file was changed";
-    EXPECT_FALSE(fs::exists(path.string() + "-wal"));
+    if (hadLog) {
+      EXPECT_EQ(ReadBytes(wal), logBefore) << "its write-ahead log was changed";
+    } else if (fs::is_regular_file(wal)) {
+      EXPECT_EQ(fs::file_size(wal), 0u) << "reading a WAL file may leave an empty log, nothing more";
+    }
     EXPECT_FALSE(fs::exists(path.string() + "-journal"));
   }
 }
@@ -506,6 +729,38 @@ TEST_F(SqliteStore, WaitsForAnotherProcessToReleaseTheFile) {
   EXPECT_EQ(log_.Count(eng::LogType::Error), 0);
   EXPECT_EQ(store->GetInt("coins"), 2);
   EXPECT_EQ(store->GetInt("other"), 7);
+}
+
+TEST_F(SqliteStore, AGroupThatCannotGetTheFileKeepsNothingAndSaysHowMuchWasLost) {
+  {
+    auto store = OpenOrFail(DbPath());
+    ASSERT_NE(store, nullptr);
+    store->SetInt("coins", 500);
+  }
+  pid_t holder = HoldWriteLock(DbPath(), SqliteKeyValueStore::kBusyTimeoutMs + 5000);
+  ASSERT_GT(holder, 0);
+  auto store = OpenOrFail(DbPath());
+  ASSERT_NE(store, nullptr);
+  {
+    eng::StoreWriteGroup group(*store);
+    store->SetInt("coins", 200);
+    store->SetInt("skin/17", 1);
+    EXPECT_EQ(store->GetInt("coins"), 500) << "a refused change must not be read back";
+  }
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+  ASSERT_EQ(log_.Count(eng::LogType::Error), 1);
+  EXPECT_EQ(log_.Count(eng::LogType::Error, "2 changes to " + Quoted(DbPath())), 1) << log_.Entries()[0].message;
+  EXPECT_EQ(store->GetInt("coins"), 500);
+  EXPECT_FALSE(store->HasKey("skin/17"));
+  {
+    eng::StoreWriteGroup group(*store);  // the file is free again
+    store->SetInt("coins", 200);
+    store->SetInt("skin/17", 1);
+  }
+  EXPECT_EQ(RawInt(DbPath(), "SELECT ivalue FROM kv WHERE key = 'coins'"), 200);
+  EXPECT_EQ(RawInt(DbPath(), "SELECT ivalue FROM kv WHERE key = 'skin/17'"), 1);
+  EXPECT_EQ(log_.Count(eng::LogType::Error), 1);
 }
 
 TEST_F(SqliteStore, WriteThatCannotGetTheFileIsLoggedAndKeepsTheOldValue) {

@@ -9,6 +9,7 @@
 #include "engine/core/screen.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sky_gradient.h"
+#include "engine/testing/approx.h"
 #include "engine/testing/test_host.h"
 
 namespace {
@@ -16,14 +17,9 @@ namespace {
 using eng::Camera;
 using eng::Vector2;
 using eng::Vector3;
+using eng::testing::Near;
 
 constexpr float kEps = 1e-4f;
-
-::testing::AssertionResult Near(Vector3 got, Vector3 want, float eps = kEps) {
-  if (Vector3::Approx(got, want, eps)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "got (" << got.x << ", " << got.y << ", " << got.z << "), want (" << want.x
-                                       << ", " << want.y << ", " << want.z << ")";
-}
 
 // An 800 x 600 screen and a camera with a 90 degree vertical field of view: at distance d the view is
 // 2d tall and 2d * 4/3 wide.

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +32,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/freetype_text_metrics.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "tests/pixel_checks.h"
@@ -57,8 +60,8 @@ class GlScreenshot : public ::testing::Test {
     eng::RegisterUiTypes();
     eng::SdlWindow::Options options;
     options.title = "screenshot test";
-    options.width = kWidth;
-    options.height = kHeight;
+    options.width = width_;
+    options.height = height_;
     options.resizable = false;
     options.offscreen = true;
     try {
@@ -99,7 +102,7 @@ class GlScreenshot : public ::testing::Test {
   // A screen-overlay canvas whose units are the window's pixels.
   eng::Canvas* MakeCanvas() {
     auto* canvas = eng::CreateUiObject("Canvas")->AddComponent<eng::Canvas>();
-    canvas->referenceResolution = {kWidth, kHeight};
+    canvas->referenceResolution = {static_cast<float>(width_), static_cast<float>(height_)};
     canvas->UpdateScaling();
     return canvas;
   }
@@ -123,6 +126,8 @@ class GlScreenshot : public ::testing::Test {
     return renderer_->ReadPixels();
   }
 
+  int width_ = kWidth;
+  int height_ = kHeight;
   eng::TestHost host_;
   eng::SdlWindow* window_ = nullptr;
   eng::GlRenderer* renderer_ = nullptr;
@@ -260,6 +265,25 @@ TEST_F(GlScreenshot, FillAmountAndGroupAlphaShapeTheImages) {
   EXPECT_TRUE(Near(PixelAt(shot, 60, 220), kClear)) << "a group at alpha 0 hides its images";
 }
 
+TEST_F(GlScreenshot, TheFocusedFieldsCaretIsABarAfterItsText) {
+  MakeCamera();
+  eng::Canvas* canvas = MakeCanvas();
+  auto* object = MakeRect("Field", canvas, 20, 100, 140, 40);
+  auto* field = object->AddComponent<eng::InputField>();
+  field->textComponent = object->AddComponent<eng::Text>();
+  field->textComponent->fontSize = 20;  // lines 24 tall with the fixed metrics
+  field->caretColor = Color::Red();
+  field->caretWidth = 6;
+  field->ActivateInputField();
+
+  const RgbaImage shot = RenderFrame();
+  EXPECT_TRUE(Near(PixelAt(shot, 23, 110), Color::Red())) << "at the start of the empty text";
+  EXPECT_TRUE(Near(PixelAt(shot, 30, 110), kClear)) << "6 wide";
+  EXPECT_TRUE(Near(PixelAt(shot, 23, 130), kClear)) << "a line tall";
+  field->DeactivateInputField();
+  EXPECT_TRUE(Near(PixelAt(RenderFrame(), 23, 110), kClear)) << "only while focused";
+}
+
 TEST_F(GlScreenshot, SpriteImagesKeepTheTextureUpright) {
   MakeCamera();
   // Texture rows run bottom first: red and green at the bottom, blue and white on top.
@@ -307,6 +331,68 @@ TEST_F(GlScreenshot, AsModulesTheEngineDrawsEveryFrameAndSavesTheRequestedOne) {
   EXPECT_TRUE(Near(PixelAt(shot, kWidth / 2, kHeight / 2), Color::Green())) << "the frame drawn after the request";
   host_.Step(1);
   EXPECT_FALSE(std::filesystem::exists(path)) << "one request, one file";
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+}  // namespace
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+namespace {
+
+// Under AddressSanitizer freed memory waits in its quarantine and resident memory grows by that alone;
+// what the heap holds live shows a pile-up as well.
+long MemoryKiB() { return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024); }
+#else
+// The peak resident memory of this process (VmHWM), in KiB.
+long MemoryKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  return -1;
+}
+#endif
+
+// Memory grew with the drawn area, so this one draws at a phone's half size.
+class GlLongRun : public GlScreenshot {
+ protected:
+  GlLongRun() {
+    width_ = 360;
+    height_ = 640;
+  }
+};
+
+// Offscreen the swap never waits: with nothing bounding the frames in flight, the driver kept every
+// frame's work and its orphaned instance and UI buffers, and the peak rose step by step without end.
+TEST_F(GlLongRun, OffscreenFramesKeepPeakMemoryFlat) {
+  eng::TextMetrics::SetCurrent(eng::FreeTypeTextMetrics::OpenFirst(eng::FreeTypeTextMetrics::DefaultFontCandidates()));
+  MakeCamera({0, 0, -20});
+  auto mesh = eng::ProceduralMesh::HexagonalPrism(0.5f, 0.3f);
+  auto material = std::make_shared<eng::Material>("Game/Tile");
+  material->SetColor(Color::Red());
+  for (int i = 0; i < 20; ++i) {
+    auto* tile = eng::CreateGameObject("Tile");
+    tile->GetTransform()->SetPosition({static_cast<float>(i % 10) - 5, static_cast<float>(i / 10) - 5, 0});
+    tile->AddComponent<eng::MeshFilter>()->SetSharedMesh(mesh);
+    tile->AddComponent<eng::MeshRenderer>()->SetSharedMaterial(material);
+  }
+  eng::Canvas* canvas = MakeCanvas();
+  for (int i = 0; i < 20; ++i) {
+    const float top = 10 + 30.0f * static_cast<float>(i);
+    MakeRect("Panel", canvas, 10, top, 60, 20)->AddComponent<eng::Image>()->color = {0.2f, 0.2f, 0.3f, 1};
+    auto* text = MakeRect("Label", canvas, 100, top, 100, 20)->AddComponent<eng::Text>();
+    text->SetText("Coins 1234");
+    text->fontSize = 14;
+  }
+
+  host_.Step(200);
+  const long atFrame200 = MemoryKiB();
+  ASSERT_GT(atFrame200, 0) << "no memory figure (VmHWM in /proc/self/status)";
+  host_.Step(1800);
+  const long atFrame2000 = MemoryKiB();
+  EXPECT_EQ(renderer_->LastFrameStats().glErrors, 0);
+  EXPECT_EQ(renderer_->LastFrameStats().meshInstances, 20);
+  EXPECT_LE(atFrame2000, atFrame200 + atFrame200 / 5)
+      << "memory " << atFrame200 << " KiB at frame 200, " << atFrame2000 << " KiB at frame 2000";
 }
 
 // The app picks window or headless from this, so it must say no wherever a window could not be shown.

@@ -11,7 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/sdk/analytics_sink.h"
 #include "engine/platform/sdk/simulated_publisher_sdk.h"
-#include "engine/platform/temp_folder.h"
+#include "engine/testing/temp_folder.h"
 
 namespace {
 
@@ -67,6 +67,7 @@ TEST(RemoteConfig, ABrokenFileNamesTheFileAndKeyAndChangesNothing) {
       {R"({"Good": 1, "AB_Meta": 1.5})", "field \"AB_Meta\": expected a whole number or a string, got 1.5"},
       {R"({"Good": 1, "AB_Meta": true})", "field \"AB_Meta\""},
       {R"({"AB_Meta": )", "remote.json"},
+      {R"({"Good": 1, "AB_Meta": 1e400})", "field \"AB_Meta\": a number too large for a double: 1e400"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -84,6 +85,13 @@ TEST(RemoteConfig, ABrokenFileNamesTheFileAndKeyAndChangesNothing) {
   }
   TempFolder dir;
   EXPECT_THROW(RemoteConfig().LoadFile(dir / "absent.json"), eng::ContentError);
+  std::filesystem::create_directories(dir / "remote_config.json");
+  try {
+    RemoteConfig().LoadFile(dir / "remote_config.json");
+    ADD_FAILURE() << "a folder was read";
+  } catch (const eng::ContentError& e) {
+    EXPECT_EQ(std::string(e.what()), (dir / "remote_config.json").string() + ": is a folder, not a file");
+  }
 }
 
 TEST(AnalyticsFile, LinesAreAppendedAcrossRunsAndAnUnwritableFileIsReportedOnce) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -68,22 +69,14 @@ class ClickCounter : public eng::Component, public eng::IPointerClickHandler {
 class EventSystemTest : public ui_test::UiFixture {
  protected:
   void SetUp() override {
-    eng::Screen::SetSize(1080, 1920);
-    canvasObject = eng::CreateUiObject("Canvas");
-    canvasObject->AddComponent<eng::Canvas>();
-    panel = MakeImage("Panel", canvasObject, {0, 0}, {400, 400});
-    play = MakeImage("Play", panel, {0, 0}, {200, 100});
-    popupsObject = eng::CreateUiObject("Popups");
-    popupsObject->AddComponent<eng::Canvas>()->sortingOrder = 1;
-    popup = MakeImage("Popup", popupsObject, {0, 0}, {300, 300});
-    corner = MakeImage("Corner", popupsObject, {-490, -910}, {100, 100});
-    system = eng::CreateGameObject("EventSystem")->AddComponent<eng::EventSystem>();
-  }
-
-  GameObject* MakeImage(const std::string& name, GameObject* parent, Vector2 offset, Vector2 size) {
-    auto* rect = MakeRect(name, parent->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, offset, size);
-    rect->GetGameObject()->AddComponent<eng::Image>();
-    return rect->GetGameObject();
+    eng::testing::UiScene& ui = scene.emplace(1080, 1920);
+    canvasObject = ui.CanvasObject();
+    panel = ui.Image("Panel", {.size = {400, 400}});
+    play = ui.Image("Play", {.size = {200, 100}}, panel);
+    popupsObject = ui.AddCanvas("Popups", 1)->GetGameObject();
+    popup = ui.Image("Popup", {.size = {300, 300}}, popupsObject);
+    corner = ui.Image("Corner", {.position = {-490, -910}, .size = {100, 100}}, popupsObject);
+    system = ui.AddEventSystem();
   }
 
   Recorder* Record(GameObject* object) {
@@ -106,6 +99,7 @@ class EventSystemTest : public ui_test::UiFixture {
   static constexpr Vector2 kPanelOnly{720, 960};  // inside Panel, outside Popup and Play
   static constexpr Vector2 kNothing{540, 1800};
 
+  std::optional<eng::testing::UiScene> scene;  // built anew when a case wants a fresh layout
   GameObject* canvasObject = nullptr;
   GameObject* panel = nullptr;
   GameObject* play = nullptr;
@@ -214,6 +208,47 @@ TEST_F(EventSystemTest, PressAndReleaseWithinOneFrameIsAClick) {
   driver.Source().ReleaseMouse({500, 960});
   host.Step();
   EXPECT_EQ(counter->clicks, 1);
+}
+
+TEST_F(EventSystemTest, WithinOneFrameThePressLandsWhereItWentDownAndTheMoveFollowsAsADrag) {
+  struct Case {
+    const char* what;
+    bool touch;
+    bool release;
+    Names log;
+  };
+  const Case cases[] = {
+      {"mouse, pressed and moved", false, false, {"Panel:down", "Panel:begin", "Panel:drag"}},
+      {"finger, landed and moved", true, false, {"Panel:down", "Panel:begin", "Panel:drag"}},
+      // The release alone counts on its frame: a tap that missed, with the up for what it pressed.
+      {"mouse, pressed and let go off it", false, true, {"Panel:down", "Panel:up"}},
+  };
+  auto* rec = Record(panel);
+  const Vector2 to{kNothing.x + 300, kNothing.y};  // the press point, kPanelOnly, is where Panel alone is hit
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    log.clear();
+    rec->notices.clear();
+    auto& input = driver.Source();
+    c.touch ? input.TouchDown(3, kPanelOnly) : input.PressMouse(kPanelOnly);
+    if (c.release) {
+      input.ReleaseMouse(to);
+    } else {
+      c.touch ? input.TouchMove(3, to) : input.MoveMouse(to);
+    }
+    host.Step();
+    EXPECT_EQ(log, c.log);
+    ASSERT_FALSE(rec->notices.empty());
+    EXPECT_TRUE(Near(rec->notices.front().position, kPanelOnly));
+    EXPECT_TRUE(Near(rec->notices.back().pressPosition, kPanelOnly));
+    EXPECT_TRUE(Near(rec->notices.back().position, to));
+    if (!c.release) {
+      EXPECT_TRUE(Near(rec->notices.back().delta, to - kPanelOnly)) << "the whole move since the press";
+      c.touch ? input.TouchUp(3, to) : input.ReleaseMouse(to);
+      host.Step();
+      EXPECT_EQ(log.back(), "Panel:end");
+    }
+  }
 }
 
 TEST_F(EventSystemTest, NoticeDataNamesPointerAndObjects) {

@@ -21,19 +21,11 @@ using ui_test::Near;
 class GraphicTest : public ui_test::UiFixture {
  protected:
   // A canvas on a 1080 x 1920 screen (scale 1) with a 200 x 100 image in the middle.
-  void SetUp() override {
-    eng::Screen::SetSize(1080, 1920);
-    canvasObject = eng::CreateUiObject("Canvas");
-    canvas = canvasObject->AddComponent<eng::Canvas>();
-    middle = MakeRect("Middle", canvasObject->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    image = MakeRect("Image", middle, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100})
-                ->GetGameObject()
-                ->AddComponent<Image>();
-  }
-  eng::GameObject* canvasObject = nullptr;
-  eng::Canvas* canvas = nullptr;
-  RectTransform* middle = nullptr;
-  Image* image = nullptr;
+  eng::testing::UiScene ui{1080, 1920};
+  eng::GameObject* canvasObject = ui.CanvasObject();
+  eng::Canvas* canvas = ui.GetCanvas();
+  RectTransform* middle = eng::GetRectTransform(ui.Rect("Middle", {.size = {0, 0}}));
+  Image* image = ui.Image("Image", {.size = {200, 100}}, middle->GetGameObject())->GetComponent<Image>();
 };
 
 TEST_F(GraphicTest, CanvasGroupAlphaMultipliesUpTheHierarchy) {

@@ -1,5 +1,5 @@
 #pragma once
-// Shared set-up and approximate checks for the UI tests.
+// Shared set-up for the UI tests, with the shared approximate checks.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,28 +10,14 @@
 #include "engine/core/screen.h"
 #include "engine/math/rect.h"
 #include "engine/math/vector.h"
+#include "engine/testing/approx.h"
 #include "engine/testing/test_host.h"
+#include "engine/testing/ui_scene.h"
 #include "engine/ui/rect_transform.h"
 
 namespace ui_test {
 
-inline ::testing::AssertionResult Near(float actual, float expected, float eps = 1e-3f) {
-  if (std::fabs(actual - expected) <= eps) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << actual << " is not within " << eps << " of " << expected;
-}
-
-inline ::testing::AssertionResult Near(eng::Vector2 a, eng::Vector2 e, float eps = 1e-3f) {
-  if (std::fabs(a.x - e.x) <= eps && std::fabs(a.y - e.y) <= eps) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ") is not within " << eps << " of (" << e.x
-                                       << ", " << e.y << ")";
-}
-
-inline ::testing::AssertionResult Near(eng::Rect a, eng::Rect e, float eps = 1e-3f) {
-  if (std::fabs(a.x - e.x) <= eps && std::fabs(a.y - e.y) <= eps && std::fabs(a.width - e.width) <= eps &&
-      std::fabs(a.height - e.height) <= eps)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << a << " is not within " << eps << " of " << e;
-}
+using eng::testing::Near;
 
 /// The rectangle spanned by world corners, as x/y bounds.
 inline eng::Rect Bounds(const std::array<eng::Vector3, 4>& corners) {
@@ -54,13 +40,8 @@ class UiFixture : public ::testing::Test {
   eng::RectTransform* MakeRect(const std::string& name, eng::Transform* parent, eng::Vector2 anchorMin,
                                eng::Vector2 anchorMax, eng::Vector2 pivot, eng::Vector2 anchoredPosition,
                                eng::Vector2 sizeDelta) {
-    auto* rect = eng::GetRectTransform(eng::CreateUiObject(name, parent));
-    rect->SetAnchorMin(anchorMin);
-    rect->SetAnchorMax(anchorMax);
-    rect->SetPivot(pivot);
-    rect->SetSizeDelta(sizeDelta);
-    rect->SetAnchoredPosition(anchoredPosition);
-    return rect;
+    return eng::GetRectTransform(
+        eng::testing::CreateRect(name, {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta}, parent));
   }
 
   eng::TestHost host;

@@ -12,6 +12,8 @@
 #include "engine/core/screen.h"
 #include "engine/math/color.h"
 #include "engine/render/sprite.h"
+#include "engine/testing/approx.h"
+#include "engine/testing/ui_scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_events.h"
@@ -23,11 +25,7 @@
 
 namespace buttons_test {
 
-inline bool Near(float a, float b, float eps = 1e-4f) { return std::fabs(a - b) <= eps; }
-inline bool Near(eng::Color a, eng::Color b, float eps = 1e-4f) {
-  return Near(a.r, b.r, eps) && Near(a.g, b.g, eps) && Near(a.b, b.b, eps) && Near(a.a, b.a, eps);
-}
-inline bool Near(eng::Vector2 a, eng::Vector2 b, float eps = 1e-3f) { return Near(a.x, b.x, eps) && Near(a.y, b.y, eps); }
+using eng::testing::Near;
 
 inline Kestrin::FrameworkHost::Options LinearEases() {
   Kestrin::FrameworkHost::Options o;
@@ -38,25 +36,12 @@ inline Kestrin::FrameworkHost::Options LinearEases() {
 class ButtonsFixture : public ::testing::Test {
  public:  // the case tables build buttons through the fixture
   Kestrin::FrameworkHost host{LinearEases()};
-  eng::GameObject* canvasObject = [] {
-    eng::Screen::SetSize(1080, 1920);  // before the canvas, which takes the screen's size
-    eng::GameObject* g = eng::CreateUiObject("Canvas");
-    g->AddComponent<eng::Canvas>();
-    return g;
-  }();
+  eng::testing::UiScene ui{1080, 1920};
+  eng::GameObject* canvasObject = ui.CanvasObject();
 
   /// An inactive object under the canvas with a centred 200 x 100 rectangle and an image.
   eng::GameObject* AddImageObject(const std::string& name, eng::Transform* parent = nullptr) {
-    eng::GameObject* g = eng::CreateUiObject(name, parent ? parent : canvasObject->GetTransform());
-    g->SetActive(false);
-    auto* rt = g->GetComponent<eng::RectTransform>();
-    rt->SetAnchorMin({0.5f, 0.5f});
-    rt->SetAnchorMax({0.5f, 0.5f});
-    rt->SetPivot({0.5f, 0.5f});
-    rt->SetSizeDelta({200, 100});
-    rt->SetAnchoredPosition({0, 0});
-    g->AddComponent<eng::Image>();
-    return g;
+    return ui.Image(name, {.size = {200, 100}}, parent ? parent->GetGameObject() : nullptr, false);
   }
 
   /// A button of kind B with a target child (image plus Base); still inactive.

@@ -12,6 +12,7 @@
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 #include "engine/render/camera.h"
+#include "engine/testing/approx.h"
 #include "engine/tween/tween_manager.h"
 #include "framework/camera/state_machine_camera.h"
 #include "framework/camera/state_machine_camera_state.h"
@@ -24,6 +25,8 @@ using Kestrin::StateMachineCamera;
 using Kestrin::StateMachineCameraState;
 using eng::Quaternion;
 using eng::Vector3;
+using eng::testing::Near;
+using eng::testing::SameRotation;
 
 constexpr float kEps = 1e-4f;
 constexpr int kFramesPerSecond = 64;  // TestHost::kDefaultDelta
@@ -39,16 +42,8 @@ struct Rig : StateMachineCamera {
   using StateMachineCamera::LerpToState;
 };
 
-void ExpectVector(Vector3 actual, Vector3 expected, float eps = kEps) {
-  EXPECT_NEAR(actual.x, expected.x, eps);
-  EXPECT_NEAR(actual.y, expected.y, eps);
-  EXPECT_NEAR(actual.z, expected.z, eps);
-}
-
-// Same rotation, whichever sign the quaternion has.
-void ExpectRotation(Quaternion actual, Quaternion expected) {
-  EXPECT_NEAR(std::fabs(Quaternion::Dot(actual.Normalized(), expected.Normalized())), 1.0f, kEps);
-}
+// Rotations compare as rotations, whichever sign the quaternion has.
+constexpr float kDegrees = 0.05f;
 
 StateMachineCameraState Pose(Vector3 position, Vector3 rotation, float fov, float delay = 0, float duration = 0) {
   StateMachineCameraState s;
@@ -125,12 +120,12 @@ TEST_F(StateMachineCameraTest, InstantChangesPlaceTheRigAtOnce) {
     s.fov = tc.fov;
     if (tc.world) {
       rig->ChangeWorldSpaceStateInstantly(s);
-      ExpectVector(T()->GetPosition(), s.localPosition);
-      ExpectRotation(T()->GetRotation(), Quaternion::Euler(s.localRotation));
+      EXPECT_TRUE(Near(T()->GetPosition(), s.localPosition));
+      EXPECT_TRUE(SameRotation(T()->GetRotation(), Quaternion::Euler(s.localRotation), kDegrees));
     } else {
       rig->ChangeStateInstantly(s);
-      ExpectVector(T()->GetLocalPosition(), s.localPosition);
-      ExpectRotation(T()->GetLocalRotation(), Quaternion::Euler(s.localRotation));
+      EXPECT_TRUE(Near(T()->GetLocalPosition(), s.localPosition));
+      EXPECT_TRUE(SameRotation(T()->GetLocalRotation(), Quaternion::Euler(s.localRotation), kDegrees));
     }
     EXPECT_FLOAT_EQ(lens->GetFieldOfView(), tc.expectedFov);
   }
@@ -140,12 +135,12 @@ TEST_F(StateMachineCameraTest, ChangeStateWaitsThenArrivesAndReportsOnce) {
   int finished = 0;
   rig->ChangeState(Pose({4, 0, -8}, {0, 90, 0}, 40, 0.5f, 1), [&] { ++finished; });
   Seconds(0.5f);
-  ExpectVector(T()->GetLocalPosition(), {0, 0, 0});
-  ExpectRotation(T()->GetLocalRotation(), Quaternion::Identity());
+  EXPECT_TRUE(Near(T()->GetLocalPosition(), {0, 0, 0}));
+  EXPECT_TRUE(SameRotation(T()->GetLocalRotation(), Quaternion::Identity(), kDegrees));
   EXPECT_FLOAT_EQ(lens->GetFieldOfView(), 60);
 
   Seconds(0.5f);  // halfway through the trip (linear ease)
-  ExpectVector(T()->GetLocalPosition(), {2, 0, -4}, 0.1f);
+  EXPECT_TRUE(Near(T()->GetLocalPosition(), {2, 0, -4}, 0.1f));
   EXPECT_NEAR(lens->GetFieldOfView(), 50, 0.5f);
   EXPECT_NEAR(T()->GetLocalEulerAngles().y, 45, 1);
   EXPECT_EQ(finished, 0);
@@ -154,8 +149,8 @@ TEST_F(StateMachineCameraTest, ChangeStateWaitsThenArrivesAndReportsOnce) {
   EXPECT_EQ(finished, 0);
   host.Step(1);  // 1.5 s after the call
   EXPECT_EQ(finished, 1);
-  ExpectVector(T()->GetLocalPosition(), {4, 0, -8});
-  ExpectRotation(T()->GetLocalRotation(), Quaternion::Euler(0, 90, 0));
+  EXPECT_TRUE(Near(T()->GetLocalPosition(), {4, 0, -8}));
+  EXPECT_TRUE(SameRotation(T()->GetLocalRotation(), Quaternion::Euler(0, 90, 0), kDegrees));
   EXPECT_FLOAT_EQ(lens->GetFieldOfView(), 40);
   EXPECT_FALSE(rig->IsAnySequenceRunning());
 
@@ -167,7 +162,7 @@ TEST_F(StateMachineCameraTest, FovZeroKeepsTheFieldOfViewDuringTheTrip) {
   rig->ChangeState(Pose({1, 0, 0}, {0, 0, 0}, 0, 0, 0.5f));
   lens->SetFieldOfView(70);  // changed by someone else meanwhile: the trip leaves it alone
   Seconds(1);
-  ExpectVector(T()->GetLocalPosition(), {1, 0, 0});
+  EXPECT_TRUE(Near(T()->GetLocalPosition(), {1, 0, 0}));
   EXPECT_FLOAT_EQ(lens->GetFieldOfView(), 70);
 }
 
@@ -187,14 +182,14 @@ TEST_F(StateMachineCameraTest, NewChangeStopsTheOldOneWhereItIs) {
     const float fovFrom = lens->GetFieldOfView();
     rig->ChangeState(Pose({0, 4, 0}, {0, 0, 0}, 0, 0.25f, 0.5f), [&] { ++second; });
     Seconds(0.25f);  // the second's wait: the rig stays where the first left it
-    ExpectVector(T()->GetLocalPosition(), from);
+    EXPECT_TRUE(Near(T()->GetLocalPosition(), from));
     EXPECT_FLOAT_EQ(lens->GetFieldOfView(), fovFrom);
     Seconds(0.25f);  // halfway: the second starts from the pose the first left
-    ExpectVector(T()->GetLocalPosition(), Vector3::Lerp(from, {0, 4, 0}, 0.5f), 0.15f);
+    EXPECT_TRUE(Near(T()->GetLocalPosition(), Vector3::Lerp(from, {0, 4, 0}, 0.5f), 0.15f));
     Seconds(3);
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
-    ExpectVector(T()->GetLocalPosition(), {0, 4, 0});
+    EXPECT_TRUE(Near(T()->GetLocalPosition(), {0, 4, 0}));
     EXPECT_FLOAT_EQ(lens->GetFieldOfView(), fovFrom);
   }
 }
@@ -207,7 +202,7 @@ TEST_F(StateMachineCameraTest, OnFinishMayStartTheNextTrip) {
   });
   Seconds(2);
   EXPECT_EQ(reports, (std::vector<std::string>{"first", "second"}));
-  ExpectVector(T()->GetLocalPosition(), {2, 2, 0});
+  EXPECT_TRUE(Near(T()->GetLocalPosition(), {2, 2, 0}));
   EXPECT_FLOAT_EQ(lens->GetFieldOfView(), 50);
   EXPECT_FALSE(rig->IsAnySequenceRunning());
 }
@@ -217,11 +212,11 @@ TEST_F(StateMachineCameraTest, InstantChangeDuringATripStopsIt) {
   rig->ChangeState(Pose({8, 0, 0}, {0, 180, 0}, 20, 0, 1), [&] { ++finished; });
   Seconds(0.5f);
   rig->ChangeStateInstantly(Pose({0, 0, 5}, {0, 0, 0}, 0));
-  ExpectVector(T()->GetLocalPosition(), {0, 0, 5});
+  EXPECT_TRUE(Near(T()->GetLocalPosition(), {0, 0, 5}));
   const float fov = lens->GetFieldOfView();
   Seconds(2);
-  ExpectVector(T()->GetLocalPosition(), {0, 0, 5});
-  ExpectRotation(T()->GetLocalRotation(), Quaternion::Identity());
+  EXPECT_TRUE(Near(T()->GetLocalPosition(), {0, 0, 5}));
+  EXPECT_TRUE(SameRotation(T()->GetLocalRotation(), Quaternion::Identity(), kDegrees));
   EXPECT_FLOAT_EQ(lens->GetFieldOfView(), fov);
   EXPECT_EQ(finished, 0);
 }
@@ -245,8 +240,8 @@ TEST_F(StateMachineCameraTest, WorldSpaceTripEndsAtTheWorldPose) {
   rig->ChangeWorldSpaceState(Pose({3, 0, 3}, {0, 45, 0}, 0, 0.25f, 0.5f), [&] { ++finished; });
   Seconds(1);
   EXPECT_EQ(finished, 1);
-  ExpectVector(T()->GetPosition(), {3, 0, 3});
-  ExpectRotation(T()->GetRotation(), Quaternion::Euler(0, 45, 0));
+  EXPECT_TRUE(Near(T()->GetPosition(), {3, 0, 3}));
+  EXPECT_TRUE(SameRotation(T()->GetRotation(), Quaternion::Euler(0, 45, 0), kDegrees));
   EXPECT_FLOAT_EQ(lens->GetFieldOfView(), 60);
 }
 
@@ -254,9 +249,10 @@ TEST_F(StateMachineCameraTest, RotationTakesTheShorterWayRound) {
   rig->ChangeStateInstantly(Pose({0, 0, 0}, {0, 10, 0}, 0));
   rig->ChangeState(Pose({0, 0, 0}, {0, 350, 0}, 0, 0, 1));
   Seconds(0.5f);
-  ExpectRotation(T()->GetLocalRotation(), Quaternion::Euler(0, 0, 0));
+  // Half-way through the trip, within a frame's turn: the other way round would stand at 180.
+  EXPECT_TRUE(SameRotation(T()->GetLocalRotation(), Quaternion::Euler(0, 0, 0), 0.5f));
   Seconds(0.75f);
-  ExpectRotation(T()->GetLocalRotation(), Quaternion::Euler(0, 350, 0));
+  EXPECT_TRUE(SameRotation(T()->GetLocalRotation(), Quaternion::Euler(0, 350, 0), kDegrees));
 }
 
 TEST_F(StateMachineCameraTest, TripTweensRunOnTheRigsUpdateType) {
@@ -296,8 +292,8 @@ TEST_F(StateMachineCameraTest, LerpToStateMovesTheClampedFraction) {
     lens->SetFieldOfView(60);
     const StateMachineCameraState target = Pose({8, -4, 2}, {0, 120, 0}, tc.fov);
     rig->LerpToState(target, tc.lerp);
-    ExpectVector(T()->GetLocalPosition(), Vector3{8, -4, 2} * tc.t);
-    ExpectRotation(T()->GetLocalRotation(), Quaternion::Lerp(startRotation, Quaternion::Euler(0, 120, 0), tc.t));
+    EXPECT_TRUE(Near(T()->GetLocalPosition(), Vector3{8, -4, 2} * tc.t));
+    EXPECT_TRUE(SameRotation(T()->GetLocalRotation(), Quaternion::Lerp(startRotation, Quaternion::Euler(0, 120, 0), tc.t), kDegrees));
     EXPECT_NEAR(lens->GetFieldOfView(), 60 + (tc.fov - 60) * tc.t, kEps);
   }
 }
@@ -324,7 +320,7 @@ TEST_F(StateMachineCameraTest, TransitionStateBlendsTwoPoses) {
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.name);
     const StateMachineCameraState s = rig->CalculateTransitionState(a, b, tc.transition);
-    ExpectVector(s.localPosition, tc.position);
+    EXPECT_TRUE(Near(s.localPosition, tc.position));
     EXPECT_NEAR(s.localRotation.y, tc.yaw, 0.01f);
     EXPECT_NEAR(s.localRotation.x, 0, 0.01f);
     EXPECT_NEAR(s.localRotation.z, 0, 0.01f);
@@ -348,8 +344,8 @@ TEST(StateMachineCameraStateTest, CloneCopiesEverySetting) {
   const auto copy = s.Clone();
   ASSERT_NE(copy, nullptr);
   EXPECT_NE(copy.get(), &s);
-  ExpectVector(copy->localPosition, {1, 2, 3});
-  ExpectVector(copy->localRotation, {4, 5, 6});
+  EXPECT_TRUE(Near(copy->localPosition, {1, 2, 3}));
+  EXPECT_TRUE(Near(copy->localRotation, {4, 5, 6}));
   EXPECT_EQ(copy->fov, 7);
   EXPECT_EQ(copy->delay, 8);
   EXPECT_EQ(copy->duration, 9);
@@ -363,8 +359,8 @@ TEST(StateMachineCameraStateTest, PosesAndRigsComeFromContent) {
   eng::FromJsonText(R"({"localPosition":{"x":1,"y":2,"z":3},"localRotation":{"x":0,"y":90,"z":0},)"
                     R"("fov":50,"delay":0.5,"duration":2,"ease":1})",
                     s);
-  ExpectVector(s.localPosition, {1, 2, 3});
-  ExpectVector(s.localRotation, {0, 90, 0});
+  EXPECT_TRUE(Near(s.localPosition, {1, 2, 3}));
+  EXPECT_TRUE(Near(s.localRotation, {0, 90, 0}));
   EXPECT_EQ(s.fov, 50);
   EXPECT_EQ(s.delay, 0.5f);
   EXPECT_EQ(s.duration, 2);

@@ -13,6 +13,7 @@
 #include "engine/math/quaternion.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/testing/approx.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_element.h"
@@ -62,7 +63,7 @@ class BaseOpsTest : public ::testing::Test {
   }
 };
 
-bool Near(eng::Quaternion a, eng::Quaternion b) { return eng::Quaternion::Angle(a, b) < 0.1f; }
+using eng::testing::SameRotation;
 
 // ---- errors ----------------------------------------------------------------------------------------
 
@@ -328,7 +329,7 @@ TEST_F(BaseOpsTest, SingleAxisRotationsKeepTheOtherAnglesReadWhenMade) {
     if (row.local) b->SetLocalRotation(eng::Vector3{50, 60, 70}); else b->SetRotation(eng::Vector3{50, 60, 70});
     host.Step(20);
     const eng::Quaternion got = row.local ? b->GetLocalRotation() : b->GetRotation();
-    EXPECT_TRUE(Near(got, eng::Quaternion::Euler(row.end)));
+    EXPECT_TRUE(SameRotation(got, eng::Quaternion::Euler(row.end), 0.1f));
   }
 }
 
@@ -345,7 +346,7 @@ TEST_F(BaseOpsTest, ComponentSettersKeepTheOtherComponents) {
   EXPECT_EQ(b->GetScale(), (eng::Vector3{3, 2, 2}));
   b->SetRotation(eng::Vector3{10, 20, 30});
   b->SetRotationZ(40);
-  EXPECT_TRUE(Near(b->GetRotation(), eng::Quaternion::Euler(10, 20, 40)));
+  EXPECT_TRUE(SameRotation(b->GetRotation(), eng::Quaternion::Euler(10, 20, 40), 0.1f));
 }
 
 // ---- group fades -------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <new>
@@ -34,8 +35,16 @@ class Script {
   }
 
   Callback<> Of(char letter) { return Callback<>::Of<&Subscriber::Hit>(&subscribers_[letter - 'A']); }
-  void Subscribe(const std::string& letters) {
-    for (char c : letters) event += Of(c);
+  /// With `deadBefore`, each letter comes after that many entries of objects destroyed before the raise.
+  void Subscribe(const std::string& letters, int deadBefore = 0) {
+    std::vector<std::unique_ptr<Doomed>> doomed;
+    for (char c : letters) {
+      for (int k = 0; k < deadBefore; ++k) {
+        doomed.push_back(std::make_unique<Doomed>(this));
+        event += Bind<&Doomed::Hit>(doomed.back().get());
+      }
+      event += Of(c);
+    }
   }
   void SetAction(const std::string& action) {
     actor_ = action.empty() ? 0 : action[0];
@@ -50,6 +59,12 @@ class Script {
   Event<> event{"Order"};
 
  private:
+  struct Doomed : eng::Object {
+    explicit Doomed(Script* s) : script(s) {}
+    void Hit() { script->calls_ += '?'; }  // a destroyed subscriber must never be reached
+    Script* script;
+  };
+
   void Called(char letter) {
     calls_ += letter;
     if (letter != actor_ || acted_) return;
@@ -96,13 +111,19 @@ TEST(EventRaise, FollowsTheOrderTable) {
       {"a nested raise, then a removal", "ABC", "C!-A", "CCBACB", "CB"},
   };
   eng::LogCapture logs;  // the duplicate case reports itself
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.title);
-    Script script;
-    script.Subscribe(c.subscribed);
-    script.SetAction(c.action);
-    EXPECT_EQ(script.Raise(), c.firstRaise);
-    EXPECT_EQ(script.Raise(), c.secondRaise);
+  // With dead entries between the letters the list is compacted after the first outermost raise; the
+  // orders must not change, nested raises included.
+  for (int deadBefore : {0, 20}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.title) + (deadBefore ? ", among dead entries" : ""));
+      Script script;
+      script.Subscribe(c.subscribed, deadBefore);
+      script.SetAction(c.action);
+      EXPECT_EQ(script.Raise(), c.firstRaise);
+      EXPECT_EQ(script.Raise(), c.secondRaise);
+      // Every live entry runs once in the second raise, which acts on nothing: only they are left.
+      EXPECT_EQ(script.event.SubscriberCount(), std::string(c.secondRaise).size());
+    }
   }
 }
 
@@ -325,6 +346,69 @@ TEST_F(EventLiveness, NewObjectAtTheAddressOfADeadOneIsAnotherSubscriber) {
   EXPECT_EQ(calls, "") << "unsubscribing must remove the live entry, not the dead one";
   EXPECT_EQ(event.SubscriberCount(), 1u);
   fresh->~Probe();
+}
+
+// --- dead entries do not pile up -----------------------------------------------------------------
+
+struct Owner : eng::Object {
+  explicit Owner(std::string* calls) : calls(calls) {}
+  void Hit() { *calls += 'o'; }
+  std::string* calls;
+};
+
+TEST_F(EventLiveness, OwnersThatDieSubscribedKeepTheListBounded) {
+  // Each level's owners subscribe and are destroyed without leaving, as a level's tiles are; some
+  // levels raise the event, some never do.
+  event += Bind<&Plain::Hit>(&plain);
+  constexpr int kOwnersPerLevel = 50;
+  std::size_t largest = 0;
+  for (int level = 0; level < 200; ++level) {
+    std::vector<std::unique_ptr<Owner>> owners;
+    for (int k = 0; k < kOwnersPerLevel; ++k) {
+      owners.push_back(std::make_unique<Owner>(&calls));
+      event += Bind<&Owner::Hit>(owners.back().get());
+    }
+    if (level % 3 == 0) {
+      calls.clear();
+      event.Call();
+      EXPECT_EQ(calls, std::string(kOwnersPerLevel, 'o') + "p");
+    }
+    largest = std::max(largest, event.SubscriberCount());
+  }
+  EXPECT_LE(largest, 4u * kOwnersPerLevel) << "10,001 entries without compaction";
+  calls.clear();
+  event.Call();
+  EXPECT_EQ(calls, "p");
+}
+
+TEST_F(EventLiveness, OwnersSubscribedDuringRaisesKeepTheListBounded) {
+  // A callback that makes new subscribers during every raise: the list may only be dropped afterwards.
+  struct Spawner {
+    Event<>* event;
+    std::string* calls;
+    std::vector<std::unique_ptr<Owner>> spawned;
+    void Hit() {
+      *calls += 's';
+      for (int k = 0; k < 30; ++k) {
+        spawned.push_back(std::make_unique<Owner>(calls));
+        *event += Bind<&Owner::Hit>(spawned.back().get());
+      }
+    }
+  };
+  Spawner spawner{&event, &calls, {}};
+  event += Bind<&Plain::Hit>(&plain);
+  event += Bind<&Spawner::Hit>(&spawner);
+  std::size_t largest = 0;
+  std::vector<std::unique_ptr<Owner>> previous;  // spawned by the last raise, called by this one
+  for (int raise = 0; raise < 100; ++raise) {
+    calls.clear();
+    event.Call();
+    EXPECT_EQ(calls, raise == 0 ? "sp" : std::string(30, 'o') + "sp");
+    largest = std::max(largest, event.SubscriberCount());
+    previous = std::move(spawner.spawned);  // the owners called just now die here
+    spawner.spawned.clear();
+  }
+  EXPECT_LE(largest, 128u) << "3,002 entries without compaction";
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ static_assert(std::is_same_v<decltype(SampleHub::Plain), Event<>>);
 static_assert(std::is_same_v<decltype(SampleHub::Pair), Event<std::pair<int, int>>>);
 static_assert(std::is_same_v<decltype(SampleHub::Three), Event<int, const std::string&, float>>);
 
-struct Counter {
+struct HubCounter {
   int hits = 0;
   void Hit() { ++hits; }
   void HitPair(std::pair<int, int> p) { hits += p.first + p.second; }
@@ -41,18 +41,18 @@ TEST(HubSetUp, DeclaresOneNamedEventPerEntryInOrder) {
   EXPECT_EQ(all[2], &SampleHub::Three);
   EXPECT_EQ(SampleHub::Pair.Name(), "Pair");
 
-  Counter counter;
-  SampleHub::Pair += Kestrin::Bind<&Counter::HitPair>(&counter);
+  HubCounter counter;
+  SampleHub::Pair += Kestrin::Bind<&HubCounter::HitPair>(&counter);
   SampleHub::Pair.Call({2, 3});
   EXPECT_EQ(counter.hits, 5);
-  SampleHub::Pair -= Kestrin::Bind<&Counter::HitPair>(&counter);
+  SampleHub::Pair -= Kestrin::Bind<&HubCounter::HitPair>(&counter);
 }
 
 TEST(HubSetUp, TestResetClearsEverySubscriberOfEveryHub) {
-  Counter counter;
-  Events::SceneLoaded += Kestrin::Bind<&Counter::Hit>(&counter);
-  Events::OnUpdate = Events::OnUpdate + Kestrin::Bind<&Counter::Hit>(&counter);
-  SampleHub::Plain += Kestrin::Bind<&Counter::Hit>(&counter);
+  HubCounter counter;
+  Events::SceneLoaded += Kestrin::Bind<&HubCounter::Hit>(&counter);
+  Events::OnUpdate = Events::OnUpdate + Kestrin::Bind<&HubCounter::Hit>(&counter);
+  SampleHub::Plain += Kestrin::Bind<&HubCounter::Hit>(&counter);
 
   eng::StaticResets::RunAll();
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/time.h"
 #include "framework/events/events.h"
+#include "framework/events/subscriptions.h"
 #include "framework/input/input_manager.h"
 #include "framework/testing/framework_host.h"
 
@@ -24,14 +25,9 @@ struct PointerEvents {
 class InputManagerTest : public ::testing::Test {
  protected:
   InputManagerTest() {
-    Kestrin::Events::PointerDown += Kestrin::Bind<&PointerEvents::OnDown>(&events);
-    Kestrin::Events::PointerStay += Kestrin::Bind<&PointerEvents::OnStay>(&events);
-    Kestrin::Events::PointerUp += Kestrin::Bind<&PointerEvents::OnUp>(&events);
-  }
-  ~InputManagerTest() override {
-    Kestrin::Events::PointerDown -= Kestrin::Bind<&PointerEvents::OnDown>(&events);
-    Kestrin::Events::PointerStay -= Kestrin::Bind<&PointerEvents::OnStay>(&events);
-    Kestrin::Events::PointerUp -= Kestrin::Bind<&PointerEvents::OnUp>(&events);
+    listening.Add(Kestrin::Events::PointerDown, Kestrin::Bind<&PointerEvents::OnDown>(&events))
+        .Add(Kestrin::Events::PointerStay, Kestrin::Bind<&PointerEvents::OnStay>(&events))
+        .Add(Kestrin::Events::PointerUp, Kestrin::Bind<&PointerEvents::OnUp>(&events));
   }
 
   InputManager* AddManager() { return eng::CreateGameObject("Input")->AddComponent<InputManager>(); }
@@ -45,6 +41,7 @@ class InputManagerTest : public ::testing::Test {
 
   Kestrin::FrameworkHost host;
   PointerEvents events;
+  Kestrin::SubscriptionSet listening;  // last, so it leaves before `events` goes
 };
 
 TEST_F(InputManagerTest, ThePointerFlagBecomesDownStayAndUpEvents) {

@@ -126,6 +126,25 @@ TYPED_TEST(JoystickHitTest, ADragWritesTheSharedStateAndTheReleaseResetsIt) {
   }
 }
 
+TYPED_TEST(JoystickHitTest, AFlickThatLandsAndMovesWithinOneFrameDeflectsTheStick) {
+  // The press goes down on the joystick and the finger is already away when the frame begins: the stick
+  // must appear where it went down and be deflected towards where it is, in that same frame.
+  const Vector2 right{kCentre.x + 2 * kRadiusPixels, kCentre.y};
+  eng::UiDriver ui(this->host);
+  for (bool touch : {false, true}) {
+    SCOPED_TRACE(touch ? "finger" : "mouse");
+    Pointer pointer{ui.Source(), touch};
+    pointer.Down(kCentre);
+    pointer.Move(right);
+    this->host.Step();
+    ExpectShared({true, true, 1, 0});
+    EXPECT_TRUE(this->VisualsShown());
+    pointer.Up(right);
+    this->host.Step();
+    ExpectShared(kNeutral);
+  }
+}
+
 TYPED_TEST(JoystickHitTest, APressOutsideTheWidgetNeverReachesItEvenWhenItSlidesIn) {
   eng::UiDriver ui(this->host);
   for (bool touch : {false, true}) {

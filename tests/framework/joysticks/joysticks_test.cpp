@@ -8,6 +8,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/screen.h"
+#include "engine/testing/approx.h"
+#include "engine/testing/ui_scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/rect_transform.h"
@@ -23,6 +25,7 @@
 namespace {
 
 using eng::Vector2;
+using eng::testing::Near;
 using Kestrin::InputManager;
 using Kestrin::Core::Base;
 using Kestrin::UI::FixedJoystick;
@@ -64,8 +67,7 @@ class JoysticksTest : public ::testing::Test {
   /// A widget of type T filling a 400-unit square at the canvas centre, with a ring and a stick below it.
   template <class T>
   T* MakeWidget(bool withVisuals = true) {
-    eng::GameObject* object = eng::CreateUiObject("Widget", canvasObject->GetTransform());
-    eng::GetRectTransform(object)->SetSizeDelta({400, 400});
+    eng::GameObject* object = eng::testing::CreateRect("Widget", {.size = {400, 400}}, canvasObject->GetTransform());
     T* widget = object->AddComponent<T>();
     if constexpr (!std::is_same_v<T, Touchpad>) {
       if (withVisuals) {
@@ -182,10 +184,8 @@ TEST_F(JoysticksTest, FixedJoystickMapsADragToAxesClampedInLocalUnits) {
     // The ring stays at the touch point; the stick sits on the finger or on the ring towards it.
     const Vector2 ring = stick->joystickBase->GetAnchoredPosition();
     const Vector2 knob = stick->joystickStick->GetAnchoredPosition();
-    EXPECT_NEAR(ring.x, Local(kTouch).x, kTolerance);
-    EXPECT_NEAR(ring.y, Local(kTouch).y, kTolerance);
-    EXPECT_NEAR(knob.x, ring.x + d.horizontal * 50, kTolerance);
-    EXPECT_NEAR(knob.y, ring.y + d.vertical * 50, kTolerance);
+    EXPECT_TRUE(Near(ring, Local(kTouch), kTolerance));
+    EXPECT_TRUE(Near(knob, ring + Vector2{d.horizontal, d.vertical} * 50, kTolerance));
     EXPECT_EQ(stick->StartPositionPixels(), kTouch);
     EXPECT_EQ(stick->CurrentPositionPixels(), kTouch + d.offsetPixels);
     stick->OnPointerUp(At(kTouch + d.offsetPixels));
@@ -226,15 +226,12 @@ TEST_F(JoysticksTest, FollowJoystickMapsADragToAxesAndPullsTheRingInPixels) {
     host.Step();
     ExpectShared({true, true, d.horizontal, d.vertical});
     const Vector2 start = stick->StartPositionPixels();
-    EXPECT_NEAR(start.x, kTouch.x + ringOffset.x, 1e-2f);
-    EXPECT_NEAR(start.y, kTouch.y + ringOffset.y, 1e-2f);
+    EXPECT_TRUE(Near(start, kTouch + ringOffset, 1e-2f));
     // The graphics sit at the mapped pixel points, the canvas scale taken out.
     const Vector2 ring = stick->joystickBase->GetAnchoredPosition();
     const Vector2 knob = stick->joystickStick->GetAnchoredPosition();
-    EXPECT_NEAR(ring.x, Local(start).x, 1e-2f);
-    EXPECT_NEAR(ring.y, Local(start).y, 1e-2f);
-    EXPECT_NEAR(knob.x, Local(kTouch + d.offsetPixels).x, 1e-2f);
-    EXPECT_NEAR(knob.y, Local(kTouch + d.offsetPixels).y, 1e-2f);
+    EXPECT_TRUE(Near(ring, Local(start), 1e-2f));
+    EXPECT_TRUE(Near(knob, Local(kTouch + d.offsetPixels), 1e-2f));
     stick->OnPointerUp(At(kTouch + d.offsetPixels));
   }
 }

@@ -4,8 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
-#include "engine/core/screen.h"
-#include "engine/ui/canvas.h"
+#include "engine/testing/ui_scene.h"
 #include "framework/input/input_manager.h"
 
 namespace joysticks_test {
@@ -15,13 +14,8 @@ constexpr float kPixelsPerUnit = 2;
 
 /// The canvas the widgets sit on, made after the screen size it scales from.
 inline eng::GameObject* MakeCanvas() {
-  eng::Screen::SetSize(720, 1280);
-  eng::GameObject* canvasObject = eng::CreateUiObject("Canvas");
-  auto* canvas = canvasObject->AddComponent<eng::Canvas>();
-  canvas->scaleMode = eng::CanvasScaleMode::ConstantPixelSize;
-  canvas->scaleFactor = kPixelsPerUnit;
-  canvas->UpdateScaling();
-  return canvasObject;
+  eng::testing::UiScene ui(720, 1280);
+  return ui.ConstantPixelSize(kPixelsPerUnit).CanvasObject();
 }
 
 struct Reading {

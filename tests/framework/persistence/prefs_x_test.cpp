@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <limits>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -287,11 +289,53 @@ TEST_F(PrefsXTest, AddValueToListAppendsEvenWhenPresent) {
   EXPECT_EQ(StoredText("e"), R"({"list":[3,1]})");
 }
 
-TEST_F(PrefsXTest, AnotherSlotTypeReadsAsAMissingKey) {
-  host.Store().SetInt("k", 5);
-  EXPECT_EQ(PrefsX::GetList<int>("k", {1}), std::vector<int>{1});
-  EXPECT_EQ(PrefsX::GetArray<int>("k", {2}), std::vector<int>{2});
-  EXPECT_EQ(StoredInt("k"), 5);
+TEST_F(PrefsXTest, AnotherKindOfValueReadsAsAMissingKeyAndIsLogged) {
+  struct Case {
+    const char* what;
+    std::function<void()> store;
+    std::function<void()> read;
+    const char* logged;
+  };
+  auto& store = host.Store();
+  const std::vector<Case> cases = {
+      {"list over an integer", [&] { store.SetInt("k", 5); },
+       [] { EXPECT_EQ(PrefsX::GetList<int>("k", {1}), std::vector<int>{1}); }, "is an integer where a list"},
+      {"array over a float", [&] { store.SetFloat("k", 2.5f); },
+       [] { EXPECT_EQ(PrefsX::GetArray<int>("k", {2}), std::vector<int>{2}); }, "is a float where an array"},
+      {"record over an integer", [&] { store.SetInt("k", 5); },
+       [] { EXPECT_EQ(PrefsX::Read<UpgradeState>("k"), UpgradeState{}); }, "is an integer where a record"},
+      {"boolean over a text", [&] { store.SetString("k", "1"); }, [] { EXPECT_TRUE(PrefsX::GetBool("k", true)); },
+       "is a text where an integer (a boolean)"},
+      {"boolean over a float", [&] { store.SetFloat("k", 1); }, [] { EXPECT_FALSE(PrefsX::GetBool("k", false)); },
+       "is a float where an integer (a boolean)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    store.DeleteAll();
+    c.store();
+    const auto before = store.Values();
+    host.Logs().Clear();
+    c.read();
+    ASSERT_EQ(Errors(), 1);
+    const std::string message = host.Logs().OfType(eng::LogType::Error)[0].message;
+    EXPECT_NE(message.find("\"k\" " + std::string(c.logged)), std::string::npos) << message;
+    EXPECT_EQ(store.Values(), before) << "a read changes nothing";
+  }
+
+  // The owner's write replaces the value, after saying what it held.
+  store.DeleteAll();
+  store.SetString("coins", "12");
+  host.Logs().Clear();
+  PrefsX::Increase("coins", 100, 5);
+  EXPECT_EQ(StoredInt("coins"), 105);
+  EXPECT_EQ(host.Logs().Count(eng::LogType::Error, "\"coins\" is a text where an integer (a counter) belongs"), 1);
+
+  // Stored values that equal the probes the check asks with are still read as themselves.
+  store.SetInt("min", INT_MIN);
+  EXPECT_FALSE(PrefsX::GetBool("min", true));
+  PrefsX::Increase("min", 0, 1);
+  EXPECT_EQ(StoredInt("min"), INT_MIN + 1);
+  EXPECT_EQ(Errors(), 1);
 }
 
 // --- Unreadable stored texts ---------------------------------------------------------------------------
@@ -394,6 +438,90 @@ TEST_F(PrefsXTest, UnreadableTextStaysUntilItsOwnerWritesTheKey) {
   PrefsX::AddValueToList("v2.powup_unl_skins", {2}, 4);
   EXPECT_EQ(StoredText("v2.powup_unl_skins"), R"({"list":[2,4]})");
   EXPECT_EQ(Errors(), 3);
+}
+
+// --- Hostile stored texts ----------------------------------------------------------------------------
+
+std::string Nested(int depth) { return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']'); }
+
+TEST_F(PrefsXTest, HugeNumbersAndDeepNestingAreLoggedNeverThrown) {
+  struct Case {
+    std::string text;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {R"({"list":[1,1e400]})", "field \"list[1]\": a number too large for a double: 1e400"},
+      {R"({"list":[)" + Nested(60000) + "]}", "nested deeper than 256"},
+      // 200 kB of nesting inside a member the reader skips.
+      {R"({"list":[],"old":)" + Nested(100000) + "}", "nested deeper than 256"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
+    host.Store().SetString("k", c.text);
+    host.Store().SetString("rec", c.text);
+    host.Logs().Clear();
+    EXPECT_EQ(PrefsX::GetList<int>("k", {3}), std::vector<int>{3});
+    EXPECT_EQ(PrefsX::Read<UpgradeState>("rec"), UpgradeState{});
+    ASSERT_EQ(Errors(), 2);
+    for (const auto& entry : host.Logs().OfType(eng::LogType::Error)) {
+      EXPECT_NE(entry.message.find(c.problem), std::string::npos) << entry.message.substr(0, 300);
+      EXPECT_LT(entry.message.size(), 400u);
+    }
+    EXPECT_EQ(StoredText("k"), c.text);
+  }
+}
+
+struct Wallet {
+  int coins = 0;
+  float multiplier = 1;
+  std::vector<float> history;
+  bool operator==(const Wallet&) const = default;
+  static void DescribeFields(eng::Fields<Wallet>& f) {
+    f("coins", &Wallet::coins)("multiplier", &Wallet::multiplier)("history", &Wallet::history);
+  }
+};
+
+TEST_F(PrefsXTest, ANonFiniteFloatIsNeverWrittenAndAStoredNullKeepsTheRest) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  PrefsX::Write("wallet", Wallet{5000, 2, {1}});
+  const std::string good = *StoredText("wallet");
+  PrefsX::SetList<float>("floats", {0.5f});
+  struct Case {
+    const char* what;
+    std::function<void()> write;
+    const char* key;
+    const char* field;
+  };
+  const std::vector<Case> cases = {
+      {"NaN field", [&] { PrefsX::Write("wallet", Wallet{6000, nan, {}}); }, "wallet", "\"multiplier\""},
+      {"infinite list element", [&] { PrefsX::Write("wallet", Wallet{6000, 1, {1, -inf}}); }, "wallet",
+       "\"history[1]\""},
+      {"NaN in a list", [&] { PrefsX::SetList<float>("floats", {1, nan}); }, "floats", "\"list[1]\""},
+      {"NaN in an array", [&] { PrefsX::SetArray<double>("floats", {std::nan("")}); }, "floats", "\"array[0]\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto before = StoredText(c.key);
+    host.Logs().Clear();
+    c.write();
+    EXPECT_EQ(StoredText(c.key), before) << "the old text stays";
+    ASSERT_EQ(Errors(), 1);
+    const std::string message = host.Logs().OfType(eng::LogType::Error)[0].message;
+    EXPECT_NE(message.find(std::string("\"") + c.key + "\""), std::string::npos) << message;
+    EXPECT_NE(message.find(c.field), std::string::npos) << message;
+  }
+  EXPECT_EQ(StoredText("wallet"), good);
+
+  // What an older build wrote for a NaN: the one field falls back, the coins stay.
+  host.Store().SetString("wallet", R"({"coins":5000,"multiplier":null,"history":[1.5,null]})");
+  host.Logs().Clear();
+  EXPECT_EQ(PrefsX::Read<Wallet>("wallet"), (Wallet{5000, 1, {1.5f, 0}}));
+  EXPECT_EQ(Errors(), 0);
+  EXPECT_EQ(host.Logs().Count(eng::LogType::Warning, "\"multiplier\""), 1);
+  EXPECT_EQ(host.Logs().Count(eng::LogType::Warning, "\"history[1]\""), 1);
+  host.Store().SetString("floats", R"({"list":[2.5,null]})");
+  EXPECT_EQ(PrefsX::GetList<float>("floats"), (std::vector<float>{2.5f, 0}));
 }
 
 // --- Records -------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include "engine/math/quaternion.h"
 #include "engine/render/camera.h"
+#include "engine/testing/approx.h"
 #include "framework/testing/framework_host.h"
 #include "screens_test_helpers.h"
 
@@ -13,12 +14,7 @@ namespace screens_test {
 namespace {
 
 using CanvasManagerTest = ScreensFixture;
-
-void ExpectNear(eng::Vector3 actual, eng::Vector3 expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
+using eng::testing::Near;
 
 TEST_F(CanvasManagerTest, CreationSubscribesEveryScreenOnceInHierarchyOrderAndHidesThem) {
   RecordingScreen* a = AddScreen("a", nullptr, true);
@@ -144,7 +140,7 @@ TEST_F(CanvasManagerTest, PointsBehindTheCameraAreBroughtJustInFrontOfIt) {
     SCOPED_TRACE(c.name);
     g->GetTransform()->SetPosition(c.cameraPosition);
     g->GetTransform()->SetRotation(eng::Quaternion::Euler(c.cameraEuler));
-    ExpectNear(CanvasManager::FixWorldSpacePositionOnCameraPlane(c.point, *camera), c.expected);
+    EXPECT_TRUE(Near(CanvasManager::FixWorldSpacePositionOnCameraPlane(c.point, *camera), c.expected));
   }
 }
 
@@ -169,18 +165,18 @@ class CanvasMappingTest : public ScreensFixture {
 
 TEST_F(CanvasMappingTest, CanvasPositionScalesTheViewportPointBySizeAndScale) {
   // The view's centre lands in the middle of the canvas, measured from its bottom-left corner.
-  ExpectNear(manager->GetRectWorldSpacePositionFromWorldSpacePoint(*camera, {0, 0, 5}), {50, 100, 0});
+  EXPECT_TRUE(Near(manager->GetRectWorldSpacePositionFromWorldSpacePoint(*camera, {0, 0, 5}), {50, 100, 0}));
   // Straight behind is first moved straight in front.
-  ExpectNear(manager->GetRectWorldSpacePositionFromWorldSpacePoint(*camera, {0, 0, -10}), {50, 100, 0});
+  EXPECT_TRUE(Near(manager->GetRectWorldSpacePositionFromWorldSpacePoint(*camera, {0, 0, -10}), {50, 100, 0}));
   const eng::Vector3 point{1, -0.5f, 4};
   const eng::Vector3 v = camera->WorldToViewportPoint(point);
-  ExpectNear(manager->GetRectWorldSpacePositionFromWorldSpacePoint(*camera, point), {v.x * 100, v.y * 200, 0});
+  EXPECT_TRUE(Near(manager->GetRectWorldSpacePositionFromWorldSpacePoint(*camera, point), {v.x * 100, v.y * 200, 0}));
 }
 
 TEST_F(CanvasMappingTest, ScreenMapsThroughTheMainCameraAndFindsANewOneWhenItIsDestroyed) {
   const eng::Vector3 point{1, 0.5f, 4};
-  ExpectNear(screen->GetRectWorldSpacePositionFromWorldSpacePoint(point),
-             manager->GetRectWorldSpacePositionFromWorldSpacePoint(*camera, point));
+  EXPECT_TRUE(Near(screen->GetRectWorldSpacePositionFromWorldSpacePoint(point),
+                   manager->GetRectWorldSpacePositionFromWorldSpacePoint(*camera, point)));
 
   eng::DestroyImmediate(cameraObject);
   eng::GameObject* other = eng::CreateGameObject("other camera");
@@ -188,8 +184,8 @@ TEST_F(CanvasMappingTest, ScreenMapsThroughTheMainCameraAndFindsANewOneWhenItIsD
   other->GetTransform()->SetPosition({0, 0, 10});
   other->GetTransform()->SetRotation(eng::Quaternion::Euler(0, 180, 0));
   auto* otherCamera = other->AddComponent<eng::Camera>();
-  ExpectNear(screen->GetRectWorldSpacePositionFromWorldSpacePoint(point),
-             manager->GetRectWorldSpacePositionFromWorldSpacePoint(*otherCamera, point));
+  EXPECT_TRUE(Near(screen->GetRectWorldSpacePositionFromWorldSpacePoint(point),
+                   manager->GetRectWorldSpacePositionFromWorldSpacePoint(*otherCamera, point)));
 }
 
 TEST_F(CanvasMappingTest, MappingWithoutMainCameraOrRootFails) {

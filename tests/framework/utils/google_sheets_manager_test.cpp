@@ -16,6 +16,7 @@
 #include "engine/core/engine.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/http/fake_http_client.h"
+#include "engine/testing/temp_folder.h"
 #include "framework/testing/framework_host.h"
 
 namespace {
@@ -235,23 +236,9 @@ TEST_F(SheetsManager, HostSettingMustBeAHostName) {
   EXPECT_EQ(host.Logs().Count(eng::LogType::Error, "is not a host name"), 6);
 }
 
-// A folder of its own under the system temp folder, removed afterwards.
-struct ScratchFolder {
-  std::filesystem::path path;
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sheets-key-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
-
 TEST_F(SheetsManager, KeyComesFromTheFieldTheEnvironmentOrTheDataFolder) {
-  ScratchFolder folder;
-  ASSERT_FALSE(folder.path.empty());
-  std::ofstream(folder.path / GoogleSheetsManager::ApiKeyFileName) << "  key-from-file\n";
+  eng::testing::TempFolder folder("sheets-key");
+  std::ofstream(folder / GoogleSheetsManager::ApiKeyFileName) << "  key-from-file\n";
   struct Case {
     const char* name;
     std::string field;
@@ -270,7 +257,7 @@ TEST_F(SheetsManager, KeyComesFromTheFieldTheEnvironmentOrTheDataFolder) {
     SCOPED_TRACE(c.name);
     environment.clear();
     if (c.variable) environment[GoogleSheetsManager::ApiKeyVariable] = *c.variable;
-    if (c.dataFolder) environment["GAME_DATA_DIR"] = folder.path.string();
+    if (c.dataFolder) environment["GAME_DATA_DIR"] = folder.String();
     manager->API_Key = c.field;
     const auto before = fake.Requests().size();
     std::optional<std::string> text;
@@ -288,12 +275,12 @@ TEST_F(SheetsManager, KeyComesFromTheFieldTheEnvironmentOrTheDataFolder) {
 }
 
 TEST_F(SheetsManager, KeyFileIsReadFromTheFolderTheRunSettledOn) {
-  ScratchFolder chosen, other;
-  std::ofstream(chosen.path / GoogleSheetsManager::ApiKeyFileName) << "key-of-this-run\n";
-  std::ofstream(other.path / GoogleSheetsManager::ApiKeyFileName) << "key-elsewhere\n";
+  eng::testing::TempFolder chosen("sheets-key"), other("sheets-key");
+  std::ofstream(chosen / GoogleSheetsManager::ApiKeyFileName) << "key-of-this-run\n";
+  std::ofstream(other / GoogleSheetsManager::ApiKeyFileName) << "key-elsewhere\n";
   environment.clear();
-  environment["GAME_DATA_DIR"] = other.path.string();
-  eng::DataFolder::SetRunFolder(chosen.path);  // as the game does after --data-dir
+  environment["GAME_DATA_DIR"] = other.String();
+  eng::DataFolder::SetRunFolder(chosen.Path());  // as the game does after --data-dir
   manager->FetchSheetDataJSON("A", [](std::string) {});
   host.Step();
   ASSERT_FALSE(fake.Requests().empty());

@@ -1,5 +1,6 @@
 #pragma once
-// A fresh folder under the system temp folder, removed with everything in it when the test ends.
+// A fresh folder under the system temp folder for one test, removed with everything in it when the test
+// ends, and the two file helpers that tests use with it. Header-only: nothing here needs the engine.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,19 +8,23 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace eng::testing {
 
 class TempFolder {
  public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tile-racer-store-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
+  /// `prefix` names the folder ("<prefix>-XXXXXX"), which helps when one is left behind by a crash.
+  /// Throws std::runtime_error when no folder can be made.
+  explicit TempFolder(std::string_view prefix = "tile-racer-test") {
+    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder like " + pattern);
+    path_ = pattern;
   }
   ~TempFolder() {
-    if (path_.empty()) return;
     MakeRemovable(path_);
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
@@ -28,6 +33,8 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
 
   const std::filesystem::path& Path() const { return path_; }
+  /// The folder's path as text, for flags and environment variables.
+  std::string String() const { return path_.string(); }
   std::filesystem::path operator/(const std::filesystem::path& p) const { return path_ / p; }
 
  private:
@@ -42,12 +49,18 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
+/// The whole file; empty when it cannot be read.
 inline std::string ReadBytes(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-inline void WriteBytes(const std::filesystem::path& p, const std::string& bytes) {
+/// Replaces the file with `bytes`, creating its missing parent folders.
+inline void WriteBytes(const std::filesystem::path& p, std::string_view bytes) {
+  if (p.has_parent_path()) {
+    std::error_code ec;
+    std::filesystem::create_directories(p.parent_path(), ec);
+  }
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }

@@ -1,0 +1,155 @@
+#pragma once
+// The renderer's state and its passes, shared by the files that hold them: GPU copies of meshes, textures
+// and the glyph atlas (gl_resources.cpp), flat batches (gl_flat_batches.cpp), the camera pass
+// (gl_camera_pass.cpp), the UI pass (gl_ui_pass.cpp) and the frame (gl_renderer.cpp).
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/math/color.h"
+#include "engine/math/vector.h"
+#include "engine/render/gl/gl_api.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/render/gl/glyph_atlas.h"
+
+namespace eng {
+
+class Camera;
+class Image;
+class Mesh;
+class SkyGradient;
+class Text;
+class Texture2D;
+struct UiDrawItem;
+
+namespace detail {
+
+struct MeshVertex {
+  float position[3];
+  float normal[3];
+  float color[4];
+};
+
+struct MeshInstance {
+  float model[16];
+  float color[4];
+};
+
+struct FlatVertex {
+  float x, y, u, v;
+  float r, g, b, a;
+  float kind;
+};
+
+struct GpuMesh {
+  Ref<Mesh> mesh;
+  std::uint64_t version = ~0ull;
+  GLuint vao = 0, vbo = 0, ebo = 0;
+  GLsizei indexCount = 0;
+  std::uint64_t lastUsed = 0;
+};
+
+struct GpuTexture {
+  Ref<Texture2D> texture;
+  std::uint64_t version = ~0ull;
+  GLuint id = 0;
+  std::uint64_t lastUsed = 0;
+};
+
+// A run of flat vertices drawn with one texture bound to unit 1 (0: none needed yet).
+struct FlatBatch {
+  std::size_t first = 0;
+  std::size_t count = 0;
+  GLuint texture = 0;
+};
+
+// Frames an unused mesh or texture keeps its GL copy before it is freed.
+constexpr std::uint64_t kEvictAfterFrames = 240;
+
+// Frames the CPU may run ahead of the GPU before Render waits.
+constexpr std::size_t kFramesInFlight = 2;
+
+/// Points the five per-instance attributes (model matrix columns, colour) from `firstLocation` on at
+/// `baseOffset` bytes into the bound instance buffer.
+void SetIdentityAttribPointers(GLuint firstLocation, std::size_t baseOffset);
+
+}  // namespace detail
+
+struct GlRenderer::Impl {
+  using GpuMesh = detail::GpuMesh;
+  using GpuTexture = detail::GpuTexture;
+  using MeshInstance = detail::MeshInstance;
+  using FlatVertex = detail::FlatVertex;
+  using FlatBatch = detail::FlatBatch;
+
+  GlRendererOptions options;
+  GlFrameStats* stats = nullptr;
+  std::uint64_t frame = 0;
+  int width = 0;
+  int height = 0;
+
+  GLuint meshProgram = 0;
+  GLint uView = -1, uProjection = -1, uLightDirection = -1, uLightColor = -1, uAmbient = -1, uFogMode = -1,
+        uFogColor = -1, uFogParams = -1;
+  GLuint flatProgram = 0;
+  GLint uTargetSize = -1;
+  GLuint instanceBuffer = 0;
+  GLuint flatVao = 0, flatVbo = 0;
+  GLuint atlasTexture = 0;
+  std::uint64_t atlasVersion = 0;
+  int atlasTextureWidth = 0, atlasTextureHeight = 0;
+  std::unique_ptr<GlyphAtlas> atlas;
+  bool warnedNoFont = false;
+
+  std::unordered_map<std::uint64_t, GpuMesh> meshes;
+  std::unordered_map<std::uint64_t, GpuTexture> textures;
+
+  std::vector<MeshInstance> instances;
+  std::vector<FlatVertex> flat;
+  std::vector<FlatBatch> batches;
+  std::vector<Vector2> triangles;
+
+  // One fence per frame still being drawn, oldest first.
+  std::deque<GLsync> framesInFlight;
+
+  void Init();
+  ~Impl();
+  static void FreeMesh(GpuMesh& m);
+
+  // GPU copies, uploaded when their source changed and freed when unused for a while.
+  void UploadAtlas();
+  GpuMesh* UploadMesh(Mesh& mesh);
+  GLuint UploadTexture(Texture2D& texture);
+  void EvictUnused();
+
+  // Flat geometry: vertices in pixels, batched by the texture they need.
+  void BeginFlat();
+  void PushFlat(float x, float y, float u, float v, const Color& c, float kind) {
+    flat.push_back({x, y, u, v, c.r, c.g, c.b, c.a, kind});
+  }
+  void UseTexture(GLuint texture);
+  void EndItem() { batches.back().count = flat.size() - batches.back().first; }
+  void DrawFlat(float targetWidth, float targetHeight);
+
+  // Cameras.
+  void DrawSky(const SkyGradient& sky, float w, float h);
+  void DrawCamera(Camera& camera);
+
+  // UI.
+  void AppendImage(const Image& image, const UiDrawItem& item);
+  void AppendText(const Text& text);
+  void AppendCaret(const Text& text);
+  void DrawUi();
+
+  void Render(int w, int h);
+  // Fences the frame just issued and waits for the one kFramesInFlight before it.
+  void ThrottleFrames();
+  void DropFences();
+};
+
+}  // namespace eng

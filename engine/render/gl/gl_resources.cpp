@@ -1,0 +1,248 @@
+#include <filesystem>
+#include <system_error>
+
+#include "engine/render/gl/gl_renderer_impl.h"
+#include "engine/render/gl/gl_shaders.h"
+#include "engine/render/mesh.h"
+#include "engine/render/texture.h"
+#include "engine/ui/freetype_text_metrics.h"
+
+namespace eng {
+
+using detail::BuildProgram;
+using detail::kEvictAfterFrames;
+using detail::MeshVertex;
+using detail::SetIdentityAttribPointers;
+
+namespace {
+
+std::string FindFont(const std::string& requested) {
+  if (!requested.empty()) return requested;
+  // Draw with the font the layouts measured with, when they measure with one.
+  if (const auto* metrics = dynamic_cast<const FreeTypeTextMetrics*>(&TextMetrics::Current()))
+    return metrics->Path().string();
+  std::error_code ec;
+  for (const auto& candidate : FreeTypeTextMetrics::DefaultFontCandidates())
+    if (std::filesystem::exists(candidate, ec)) return candidate.string();
+  return GlyphAtlas::FindDefaultFont();
+}
+
+}  // namespace
+
+namespace detail {
+
+void SetIdentityAttribPointers(GLuint firstLocation, std::size_t baseOffset) {
+  for (GLuint i = 0; i < 5; ++i) {
+    gl::VertexAttribPointer(firstLocation + i, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                            reinterpret_cast<const void*>(baseOffset + i * 4 * sizeof(float)));
+  }
+}
+
+}  // namespace detail
+
+void GlRenderer::Impl::Init() {
+  meshProgram = BuildProgram(detail::kMeshVertexShader, detail::kMeshFragmentShader, "mesh");
+  uView = gl::GetUniformLocation(meshProgram, "uView");
+  uProjection = gl::GetUniformLocation(meshProgram, "uProjection");
+  uLightDirection = gl::GetUniformLocation(meshProgram, "uLightDirection");
+  uLightColor = gl::GetUniformLocation(meshProgram, "uLightColor");
+  uAmbient = gl::GetUniformLocation(meshProgram, "uAmbient");
+  uFogMode = gl::GetUniformLocation(meshProgram, "uFogMode");
+  uFogColor = gl::GetUniformLocation(meshProgram, "uFogColor");
+  uFogParams = gl::GetUniformLocation(meshProgram, "uFogParams");
+
+  flatProgram = BuildProgram(detail::kFlatVertexShader, detail::kFlatFragmentShader, "flat");
+  uTargetSize = gl::GetUniformLocation(flatProgram, "uTargetSize");
+  gl::UseProgram(flatProgram);
+  gl::Uniform1i(gl::GetUniformLocation(flatProgram, "uAtlas"), 0);
+  gl::Uniform1i(gl::GetUniformLocation(flatProgram, "uTexture"), 1);
+  gl::UseProgram(0);
+
+  gl::GenBuffers(1, &instanceBuffer);
+  gl::GenVertexArrays(1, &flatVao);
+  gl::GenBuffers(1, &flatVbo);
+  gl::BindVertexArray(flatVao);
+  gl::BindBuffer(GL_ARRAY_BUFFER, flatVbo);
+  gl::EnableVertexAttribArray(0);
+  gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(FlatVertex), reinterpret_cast<const void*>(0));
+  gl::EnableVertexAttribArray(1);
+  gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(FlatVertex),
+                          reinterpret_cast<const void*>(offsetof(FlatVertex, u)));
+  gl::EnableVertexAttribArray(2);
+  gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(FlatVertex),
+                          reinterpret_cast<const void*>(offsetof(FlatVertex, r)));
+  gl::EnableVertexAttribArray(3);
+  gl::VertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(FlatVertex),
+                          reinterpret_cast<const void*>(offsetof(FlatVertex, kind)));
+  gl::BindVertexArray(0);
+
+  gl::GenTextures(1, &atlasTexture);
+  gl::BindTexture(GL_TEXTURE_2D, atlasTexture);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+  const std::string font = FindFont(options.fontPath);
+  if (!font.empty()) atlas = std::make_unique<GlyphAtlas>(font);
+  UploadAtlas();
+}
+
+GlRenderer::Impl::~Impl() {
+  DropFences();
+  for (auto& [id, m] : meshes) FreeMesh(m);
+  for (auto& [id, t] : textures) gl::DeleteTextures(1, &t.id);
+  if (atlasTexture) gl::DeleteTextures(1, &atlasTexture);
+  if (flatVbo) gl::DeleteBuffers(1, &flatVbo);
+  if (flatVao) gl::DeleteVertexArrays(1, &flatVao);
+  if (instanceBuffer) gl::DeleteBuffers(1, &instanceBuffer);
+  if (flatProgram) gl::DeleteProgram(flatProgram);
+  if (meshProgram) gl::DeleteProgram(meshProgram);
+}
+
+void GlRenderer::Impl::FreeMesh(GpuMesh& m) {
+  if (m.ebo) gl::DeleteBuffers(1, &m.ebo);
+  if (m.vbo) gl::DeleteBuffers(1, &m.vbo);
+  if (m.vao) gl::DeleteVertexArrays(1, &m.vao);
+}
+
+void GlRenderer::Impl::UploadAtlas() {
+  gl::ActiveTexture(GL_TEXTURE0);
+  gl::BindTexture(GL_TEXTURE_2D, atlasTexture);
+  gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (!atlas) {
+    // Still a valid full-coverage texel, so solid quads draw without a font.
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    if (atlasTextureWidth != 2) {
+      gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, 2, 2, 0, GL_RED, GL_UNSIGNED_BYTE, white);
+      atlasTextureWidth = atlasTextureHeight = 2;
+    }
+    return;
+  }
+  if (atlasVersion == atlas->Version()) return;
+  if (atlasTextureWidth != atlas->Width() || atlasTextureHeight != atlas->Height()) {
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas->Width(), atlas->Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                   atlas->Pixels().data());
+    atlasTextureWidth = atlas->Width();
+    atlasTextureHeight = atlas->Height();
+  } else {
+    gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas->Width(), atlas->Height(), GL_RED, GL_UNSIGNED_BYTE,
+                      atlas->Pixels().data());
+  }
+  atlasVersion = atlas->Version();
+}
+
+GlRenderer::Impl::GpuMesh* GlRenderer::Impl::UploadMesh(Mesh& mesh) {
+  GpuMesh& g = meshes[mesh.GetInstanceId()];
+  g.lastUsed = frame;
+  if (!g.vao) {
+    g.mesh = &mesh;
+    gl::GenVertexArrays(1, &g.vao);
+    gl::GenBuffers(1, &g.vbo);
+    gl::GenBuffers(1, &g.ebo);
+    gl::BindVertexArray(g.vao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    gl::EnableVertexAttribArray(0);
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(0));
+    gl::EnableVertexAttribArray(1);
+    gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                            reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    gl::EnableVertexAttribArray(2);
+    gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                            reinterpret_cast<const void*>(offsetof(MeshVertex, color)));
+    gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    for (GLuint i = 3; i < 8; ++i) {
+      gl::EnableVertexAttribArray(i);
+      gl::VertexAttribDivisor(i, 1);
+    }
+    SetIdentityAttribPointers(3, 0);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    gl::BindVertexArray(0);
+  }
+  if (g.version != mesh.Version()) {
+    const auto& positions = mesh.Vertices();
+    std::vector<Vector3> normals = mesh.Normals();
+    if (normals.size() != positions.size()) {
+      // A mesh made in code may have no normals yet: shade it with smooth ones rather than black.
+      normals.assign(positions.size(), Vector3{});
+      const auto& t = mesh.Triangles();
+      for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+        const auto a = static_cast<std::size_t>(t[i]), b = static_cast<std::size_t>(t[i + 1]),
+                   c = static_cast<std::size_t>(t[i + 2]);
+        const Vector3 n = Vector3::Cross(positions[b] - positions[a], positions[c] - positions[a]);
+        normals[a] += n;
+        normals[b] += n;
+        normals[c] += n;
+      }
+      for (auto& n : normals) n = n.Normalized();
+    }
+    const auto& colors = mesh.Colors();
+    std::vector<MeshVertex> vertices(positions.size());
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+      const Color c = colors.size() == positions.size() ? colors[i] : Color::White();
+      vertices[i] = {{positions[i].x, positions[i].y, positions[i].z},
+                     {normals[i].x, normals[i].y, normals[i].z},
+                     {c.r, c.g, c.b, c.a}};
+    }
+    std::vector<GLuint> indices(mesh.Triangles().begin(), mesh.Triangles().end());
+    gl::BindVertexArray(g.vao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+                   vertices.data(), GL_STATIC_DRAW);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
+                   indices.data(), GL_STATIC_DRAW);
+    gl::BindVertexArray(0);
+    g.indexCount = static_cast<GLsizei>(indices.size());
+    g.version = mesh.Version();
+  }
+  return &g;
+}
+
+GLuint GlRenderer::Impl::UploadTexture(Texture2D& texture) {
+  GpuTexture& t = textures[texture.GetInstanceId()];
+  t.lastUsed = frame;
+  if (!t.id) {
+    t.texture = &texture;
+    gl::GenTextures(1, &t.id);
+  }
+  if (t.version != texture.Version()) {
+    gl::ActiveTexture(GL_TEXTURE1);
+    gl::BindTexture(GL_TEXTURE_2D, t.id);
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    // Texture2D keeps its rows bottom first, which is how GL numbers them.
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   texture.Pixels().data());
+    const GLint filter = texture.GetFilterMode() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    const GLint wrap = texture.GetWrapMode() == TextureWrapMode::Clamp    ? GL_CLAMP_TO_EDGE
+                       : texture.GetWrapMode() == TextureWrapMode::Mirror ? GL_MIRRORED_REPEAT
+                                                                          : GL_REPEAT;
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    gl::ActiveTexture(GL_TEXTURE0);
+    t.version = texture.Version();
+  }
+  return t.id;
+}
+
+void GlRenderer::Impl::EvictUnused() {
+  for (auto it = meshes.begin(); it != meshes.end();) {
+    if (!it->second.mesh || it->second.lastUsed + kEvictAfterFrames < frame) {
+      FreeMesh(it->second);
+      it = meshes.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = textures.begin(); it != textures.end();) {
+    if (!it->second.texture || it->second.lastUsed + kEvictAfterFrames < frame) {
+      gl::DeleteTextures(1, &it->second.id);
+      it = textures.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace eng
