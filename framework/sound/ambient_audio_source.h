@@ -10,7 +10,7 @@ namespace Kestrin {
 /// Needs an engine audio source on its object (one is added when there is none).
 class AmbientAudioSource : public eng::Component {
  public:
-  const char* TypeName() const override { return "AmbientAudioSource"; }
+  ENG_COMPONENT(AmbientAudioSource)
 
   /// The engine audio source it plays; none before its creation hook.
   eng::AudioSource* GetAudioSource() const { return source.Get(); }

@@ -10,8 +10,6 @@ namespace Kestrin {
 /// Play it through ISoundManager::PlaySound, which respects the sound switch.
 class IAudioSource : public Core::Base {
  public:
-  const char* TypeName() const override { return "IAudioSource"; }
-
   /// Called by ISoundManager only while sound is on; call these directly to bypass the switch.
   virtual void Play() = 0;
   virtual void Pause() = 0;

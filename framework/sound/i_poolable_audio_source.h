@@ -10,8 +10,6 @@ namespace Kestrin {
 /// Play it through ISoundManager::PlaySound, which returns it unplayed while sound is off.
 class IPoolableAudioSource : public PoolableElement {
  public:
-  const char* TypeName() const override { return "IPoolableAudioSource"; }
-
   /// Id of the owned sequence that gives the element back.
   static constexpr const char* kReturnSequenceId = "autoReturn";
 
