@@ -4,6 +4,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "framework/events/subscriptions.h"
 
 namespace Kestrin {
 
@@ -27,6 +28,7 @@ class AmbientAudioSource : public eng::Component {
   void OnSoundDisabled();
 
   eng::Ref<eng::AudioSource> source;
+  SubscriptionSet subscriptions_;  // the switch events, from creation to destruction
 };
 
 }  // namespace Kestrin

@@ -4,6 +4,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
 #include "framework/core/base.h"
+#include "framework/events/subscriptions.h"
 
 namespace Kestrin {
 
@@ -28,6 +29,9 @@ class IAudioSource : public Core::Base {
   virtual void OnSoundDisabled() {}
 
   eng::Ref<eng::AudioSource> audioSource;
+
+ private:
+  SubscriptionSet subscriptions_;  // the switch events, from creation to destruction
 };
 
 /// The object's audio source, added when the object has none (each sound component needs one).

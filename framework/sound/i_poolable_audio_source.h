@@ -3,6 +3,7 @@
 // finish, so short overlapping sounds need no scene object each.
 #include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
+#include "framework/events/subscriptions.h"
 #include "framework/pools/poolable_element.h"
 
 namespace Kestrin {
@@ -33,6 +34,7 @@ class IPoolableAudioSource : public PoolableElement {
 
  private:
   void ReturnToPool();
+  SubscriptionSet subscriptions_;  // the switch events, from creation to destruction
 };
 
 }  // namespace Kestrin
