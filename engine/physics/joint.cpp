@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"

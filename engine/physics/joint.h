@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/assets/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/math/quaternion.h"
@@ -29,7 +29,7 @@ class Rigidbody;
 
 class Joint : public Component {
  public:
-  ENG_TYPE_NAME(Joint)
+  ENG_COMPONENT(Joint)
   ~Joint() override;
 
   /// The other body; null joins this one to the world (unless a body was set and is gone since).
