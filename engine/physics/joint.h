@@ -71,6 +71,10 @@ class Joint : public Component {
 
   /// The rigidbody on this object (the joint needs one there).
   Rigidbody* GetBody() const;
+  /// Measures the limits from the pose the two bodies have now instead of the pose they have when the joint
+  /// first holds (a ragdoll takes its rest pose from its template, not from whatever pose it was in when it
+  /// first went limp). Needs its own body; does nothing while a connected body that was set is gone.
+  void TakeRestPose();
   /// Whether the joint held after the last physics step or query.
   bool IsJoined() const { return joined_; }
 

@@ -2,6 +2,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/ragdoll/ragdoll_puppet.h"
 #include "engine/physics/rigidbody.h"
 
 namespace eng {
@@ -13,6 +14,7 @@ void RegisterPhysicsTypes() {
   ENG_REGISTER_COMPONENT(CapsuleCollider);
   ENG_REGISTER_COMPONENT(MeshCollider);
   ENG_REGISTER_COMPONENT(Joint);
+  ENG_REGISTER_COMPONENT(RagdollPuppet);
 }
 
 }  // namespace eng

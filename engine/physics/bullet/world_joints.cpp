@@ -149,6 +149,18 @@ void BuildConstraint(PhysicsWorld::Impl& w, JointRec& r) {
 
 }  // namespace
 
+void Joint::TakeRestPose() {
+  Rigidbody* ownBody = GetBody();
+  if (!ownBody || (connectedBody_.WasSet() && !connectedBody_)) return;
+  const Transform& own = *ownBody->GetTransform();
+  const btTransform frameB(JointAxes(axis_, swingAxis_), ToBt(Vector3::Scale(anchor_, own.GetLossyScale())));
+  const btTransform worldFrame = ToBt(WorldPose(own)) * frameB;
+  Rigidbody* other = connectedBody_.Get();
+  const btTransform frameA = other ? ToBt(WorldPose(*other->GetTransform())).inverse() * worldFrame : worldFrame;
+  JointAccess::KeepRestFrame(*this, other ? other->GetInstanceId() : 0, frameA);
+  MarkChanged(true);
+}
+
 void bullet::DetachJoints(PhysicsWorld::Impl& w, std::uint64_t bodyId) {
   for (auto& [id, r] : w.joints)
     if (r->constraint && (r->own == bodyId || r->connected == bodyId)) RemoveConstraint(w, *r);
