@@ -35,7 +35,7 @@ constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 // The servo turns at most this fast (radians per second); nearer the target the solver slows it down.
 constexpr float kMotorSpeed = 30.0f;
 // Share of the remaining angle the servo closes per step once near the target.
-constexpr float kMotorErp = 0.2f;
+constexpr float kMotorErp = 0.5f;
 
 BodyRec* InWorldBody(PhysicsWorld::Impl& w, const Rigidbody* r) {
   if (!r) return nullptr;
