@@ -97,9 +97,9 @@ class Physics {
   static bool GetIgnoreCollision(const Collider& collider1, const Collider& collider2);
 };
 
-/// Registers Rigidbody, the collider types, Joint and the ragdoll types for content: the physics library's registration, which eng_core's
-/// eng::RegisterEngineTypes cannot reach. The program or test host that links physics calls it before content
-/// is read; calling again does nothing.
+/// Registers Rigidbody, the collider types, Joint and RagdollPuppet for content: the physics library's
+/// registration, which eng_core's eng::RegisterEngineTypes cannot reach. The program or test host that links
+/// physics calls it before content is read; calling again does nothing.
 void RegisterPhysicsTypes();
 
 }  // namespace eng

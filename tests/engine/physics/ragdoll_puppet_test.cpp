@@ -219,8 +219,8 @@ TEST_F(RagdollPuppetTest, BonesOverlapOnlyWithInternalCollisionsOff) {
     Step(2);
     const Vector3 overlapped = Bone(kForearmL).GetPosition();
     const eng::Transform& forearm = *Bone(kForearmL).GetTransform();
-    const auto touching = eng::Physics::OverlapCapsule(overlapped, forearm.GetPosition() + forearm.GetRotation() * Vector3{0, -0.28f, 0},
-                                                       0.045f, eng::Layers::GetMask({"Ragdoll"}));
+    const Vector3 hand = forearm.GetPosition() + forearm.GetRotation() * Vector3{0, -0.28f, 0};
+    const auto touching = eng::Physics::OverlapCapsule(overlapped, hand, 0.045f, eng::Layers::GetMask({"Ragdoll"}));
     ASSERT_NE(std::find(touching.begin(), touching.end(), Bone(kSpine).GetComponent<eng::Collider>()), touching.end())
         << "the forearm should start inside the spine";
     Puppet().SetInternalCollisions(internal);
