@@ -121,6 +121,7 @@ void GlParticlePass::Draw(const Camera& camera, GlFrameStats& stats, const Textu
   const Transform* eye = camera.GetTransform();
   const Vector3 eyePosition = eye->GetPosition();
   const Vector3 forward = eye->Forward();
+  const float nearPlane = camera.GetNearClipPlane();
   const int mainColor = Material::MainColorId();
   for (ParticleSystem* system : engine->FindObjectsOfType<ParticleSystem>()) {
     if (!system->IsDrawable() || !camera.Sees(system->GetGameObject()->GetLayer())) continue;
@@ -131,8 +132,10 @@ void GlParticlePass::Draw(const Camera& camera, GlFrameStats& stats, const Textu
     if (batch == batches_.size()) batches_.push_back({material});
     for (const Particle& p : system->Particles()) {
       const Color c = system->ColorOf(p);
-      if (c.a * tint.a <= 0 || p.size <= 0) continue;
-      Item item{Vector3::Dot(p.position - eyePosition, forward), batch, {}};
+      const float depth = Vector3::Dot(p.position - eyePosition, forward);
+      // Wholly behind the near plane: the clipper would drop it anyway, after the vertex work.
+      if (c.a * tint.a <= 0 || p.size <= 0 || depth + p.size < nearPlane) continue;
+      Item item{depth, batch, {}};
       item.vertex = {{p.position.x, p.position.y, p.position.z},
                      {0, 0},
                      p.size,
