@@ -1,12 +1,14 @@
 #include "game/game_types.h"
 
 #include "framework/core/framework_types.h"
+#include "meta/meta_types.h"
 
 namespace Zarvik {
 
 void RegisterGameTypes() {
   Kestrin::RegisterFrameworkTypes();
   // Each area adds its registration function to this list as its first content types arrive.
+  Orlesk::RegisterMetaTypes();
 }
 
 }  // namespace Zarvik
