@@ -1,6 +1,7 @@
 #include "game/game_types.h"
 
 #include "framework/core/framework_types.h"
+#include "game/flow/flow_types.h"
 #include "meta/meta_types.h"
 
 namespace Zarvik {
@@ -8,6 +9,7 @@ namespace Zarvik {
 void RegisterGameTypes() {
   Kestrin::RegisterFrameworkTypes();
   // Each area adds its registration function to this list as its first content types arrive.
+  RegisterFlowTypes();
   Orlesk::RegisterMetaTypes();
 }
 
