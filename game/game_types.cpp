@@ -2,6 +2,7 @@
 
 #include "framework/core/framework_types.h"
 #include "game/flow/flow_types.h"
+#include "game/levels/mode_hiders.h"
 #include "meta/meta_types.h"
 
 namespace Zarvik {
@@ -10,6 +11,7 @@ void RegisterGameTypes() {
   Kestrin::RegisterFrameworkTypes();
   // Each area adds its registration function to this list as its first content types arrive.
   RegisterFlowTypes();
+  RegisterModeHiders();
   Orlesk::RegisterMetaTypes();
 }
 
