@@ -6,7 +6,7 @@
 // Global namespace: the game's main scene names it without a namespace.
 class MetaManager : public eng::Component {
  public:
-  ENG_TYPE_NAME(MetaManager)
+  ENG_COMPONENT(MetaManager)
 
   /// The stored integer: 0 (or missing) until the meta has been opened, then 1.
   static constexpr const char* Key = "MetaTutorial";

@@ -1,5 +1,7 @@
 #include "game/flow/ab_manager.h"
 
+#include "engine/assets/fields.h"
+
 namespace Zarvik::Global {
 
 void ABManager::SetEdtiroBranch() { ABVersion::branch = editorBranch; }

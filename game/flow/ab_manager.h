@@ -1,6 +1,6 @@
 #pragma once
 // Picks the A/B branch by hand while testing in a scene; nothing in the game calls it.
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/assets/type_registry.h"
 #include "engine/core/component.h"
 #include "game/flow/ab_version.h"
@@ -9,7 +9,7 @@ namespace Zarvik::Global {
 
 class ABManager : public eng::Component {
  public:
-  ENG_TYPE_NAME(ABManager)
+  ENG_COMPONENT(ABManager)
 
   ABBranch editorBranch = ABBranch::control;
 

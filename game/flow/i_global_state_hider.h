@@ -18,7 +18,6 @@ namespace Zarvik {
 /// Marks an object as belonging to one global state; each state has its own subclass.
 class IGlobalStateHideable : public Kestrin::Core::Base {
  public:
-  const char* TypeName() const override { return "IGlobalStateHideable"; }
 
  protected:
   IGlobalStateHideable() = default;

@@ -6,7 +6,6 @@ namespace Zarvik::Global::UI {
 
 class IProgressBar : public Kestrin::Core::Base {
  public:
-  const char* TypeName() const override { return "IProgressBar"; }
 
   virtual float GetProgress01() = 0;
   /// 0 is empty, 1 full; what a value outside that does is the bar's own affair.

@@ -8,12 +8,12 @@ namespace Zarvik::Lobby {
 
 class LobbyHideable : public IGlobalStateHideable {
  public:
-  ENG_TYPE_NAME(LobbyHideable)
+  ENG_COMPONENT(LobbyHideable)
 };
 
 class LobbyHider : public IGlobalStateHider<LobbyHideable> {
  public:
-  ENG_TYPE_NAME(LobbyHider)
+  ENG_COMPONENT(LobbyHider)
 
  protected:
   void OnCreated() override;

@@ -7,7 +7,7 @@ namespace Zarvik::Global::UI {
 
 class ProgressBarFill : public IProgressBar {
  public:
-  ENG_TYPE_NAME(ProgressBarFill)
+  ENG_COMPONENT(ProgressBarFill)
 
   /// The image's fill amount as it is. Kestrin::NotImplementedException without an image on the object.
   float GetProgress01() override;

@@ -1,5 +1,6 @@
 #include "game/flow/progress_bar_width_change.h"
 
+#include "engine/assets/fields.h"
 #include "framework/utils/extensions.h"
 
 namespace Zarvik::Global::UI {

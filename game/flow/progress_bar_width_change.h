@@ -1,6 +1,6 @@
 #pragma once
 // A bar drawn as the width of its own rect, from `startWidth` at 0 to `endWidth` at 1.
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/assets/type_registry.h"
 #include "game/flow/i_progress_bar.h"
 
@@ -8,7 +8,7 @@ namespace Zarvik::Global::UI {
 
 class ProgressBarWidthChange : public IProgressBar {
  public:
-  ENG_TYPE_NAME(ProgressBarWidthChange)
+  ENG_COMPONENT(ProgressBarWidthChange)
 
   float startWidth = 0;
   float endWidth = 0;

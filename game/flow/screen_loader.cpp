@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/assets/fields.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"

@@ -4,7 +4,7 @@
 // creeps while the SDK has not answered, the main scene's background load, and a second phase to the end.
 // When the main scene has loaded it announces it with the three start-up events, while the bar still covers
 // the screen; when the bar is full it raises GlobalEvents::ScreenLoaderHidden and removes its object.
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/assets/type_registry.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
@@ -16,7 +16,7 @@ namespace Zarvik::Global {
 
 class ScreenLoader : public Kestrin::Core::Base {
  public:
-  ENG_TYPE_NAME(ScreenLoader)
+  ENG_COMPONENT(ScreenLoader)
 
   /// The build index of the game's main scene, loaded beside the start scene.
   static constexpr int MainSceneBuildIndex = 1;

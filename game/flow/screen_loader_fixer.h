@@ -9,7 +9,7 @@ namespace Zarvik::Global {
 
 class ScreenLoaderFixer : public Kestrin::Core::Base {
  public:
-  ENG_TYPE_NAME(ScreenLoaderFixer)
+  ENG_COMPONENT(ScreenLoaderFixer)
 
   /// Without a ScreenLoader in the loaded scenes and with the main scene (build index 1) active: starts the
   /// publisher SDK (no ready callback, so the A/B branch stays control) and raises the start-up events. It

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/assets/fields.h"
 #include "engine/core/log.h"
 #include "engine/tween/ease.h"
 

@@ -6,7 +6,7 @@
 // every action runs exactly once, and always behind a full cover.
 #include <vector>
 
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/assets/type_registry.h"
 #include "engine/core/object.h"
 #include "engine/tween/tween_handle.h"
@@ -19,7 +19,7 @@ namespace Zarvik::Global::Global::UI {
 
 class Splash : public Kestrin::UI::CanvasElement {
  public:
-  ENG_TYPE_NAME(Splash)
+  ENG_COMPONENT(Splash)
 
   /// The full-screen image that is faded; on the layer "UI", so the fade runs on real time.
   eng::Ref<Kestrin::Core::Base> background;

@@ -30,13 +30,13 @@ namespace Zarvik::GameDefault {
 
 class GameDefaultHideable : public IGlobalStateHideable {
  public:
-  ENG_TYPE_NAME(GameDefaultHideable)
+  ENG_COMPONENT(GameDefaultHideable)
 };
 
 class GameDefaultHider
     : public ModeStateHider<GameDefaultHideable, &GameDefaultEvents::EnterGameDefaultState, &GameDefaultEvents::ExitGameDefaultState> {
  public:
-  ENG_TYPE_NAME(GameDefaultHider)
+  ENG_COMPONENT(GameDefaultHider)
 };
 
 }  // namespace Zarvik::GameDefault
@@ -45,13 +45,13 @@ namespace Zarvik::GameArena {
 
 class GameArenaHideable : public IGlobalStateHideable {
  public:
-  ENG_TYPE_NAME(GameArenaHideable)
+  ENG_COMPONENT(GameArenaHideable)
 };
 
 class GameArenaHider
     : public ModeStateHider<GameArenaHideable, &GameArenaEvents::EnterGameArenaState, &GameArenaEvents::ExitGameArenaState> {
  public:
-  ENG_TYPE_NAME(GameArenaHider)
+  ENG_COMPONENT(GameArenaHider)
 };
 
 }  // namespace Zarvik::GameArena
@@ -60,13 +60,13 @@ namespace Zarvik::GameBonus {
 
 class GameBonusHideable : public IGlobalStateHideable {
  public:
-  ENG_TYPE_NAME(GameBonusHideable)
+  ENG_COMPONENT(GameBonusHideable)
 };
 
 class GameBonusHider
     : public ModeStateHider<GameBonusHideable, &GameBonusEvents::EnterGameBonusState, &GameBonusEvents::ExitGameBonusState> {
  public:
-  ENG_TYPE_NAME(GameBonusHider)
+  ENG_COMPONENT(GameBonusHider)
 };
 
 }  // namespace Zarvik::GameBonus
@@ -75,13 +75,13 @@ namespace Zarvik::PerfectMatch {
 
 class GamePerfectMatchHideable : public IGlobalStateHideable {
  public:
-  ENG_TYPE_NAME(GamePerfectMatchHideable)
+  ENG_COMPONENT(GamePerfectMatchHideable)
 };
 
 class GamePerfectMatchHider
     : public ModeStateHider<GamePerfectMatchHideable, &GamePerfectMatchEvents::EnterGamePerfectMatchState, &GamePerfectMatchEvents::ExitGamePerfectMatchState> {
  public:
-  ENG_TYPE_NAME(GamePerfectMatchHider)
+  ENG_COMPONENT(GamePerfectMatchHider)
 };
 
 }  // namespace Zarvik::PerfectMatch
@@ -90,13 +90,13 @@ namespace Zarvik::TipToe {
 
 class GameTipToeHideable : public IGlobalStateHideable {
  public:
-  ENG_TYPE_NAME(GameTipToeHideable)
+  ENG_COMPONENT(GameTipToeHideable)
 };
 
 class GameTipToeHider
     : public ModeStateHider<GameTipToeHideable, &GameTipToeEvents::EnterGameTipToeState, &GameTipToeEvents::ExitGameTipToeState> {
  public:
-  ENG_TYPE_NAME(GameTipToeHider)
+  ENG_COMPONENT(GameTipToeHider)
 };
 
 }  // namespace Zarvik::TipToe
@@ -105,13 +105,13 @@ namespace Zarvik::GameDefaultTrivia {
 
 class GameDefaultTriviaHideable : public IGlobalStateHideable {
  public:
-  ENG_TYPE_NAME(GameDefaultTriviaHideable)
+  ENG_COMPONENT(GameDefaultTriviaHideable)
 };
 
 class GameDefaultTriviaHider
     : public ModeStateHider<GameDefaultTriviaHideable, &GameDefaultTriviaEvents::EnterGameDefaultTriviaState, &GameDefaultTriviaEvents::ExitGameDefaultTriviaState> {
  public:
-  ENG_TYPE_NAME(GameDefaultTriviaHider)
+  ENG_COMPONENT(GameDefaultTriviaHider)
 };
 
 }  // namespace Zarvik::GameDefaultTrivia
@@ -120,13 +120,13 @@ namespace Zarvik::GameFallio {
 
 class GameFallioHideable : public IGlobalStateHideable {
  public:
-  ENG_TYPE_NAME(GameFallioHideable)
+  ENG_COMPONENT(GameFallioHideable)
 };
 
 class GameFallioHider
     : public ModeStateHider<GameFallioHideable, &GameFallioEvents::EnterGameFallioState, &GameFallioEvents::ExitGameFallioState> {
  public:
-  ENG_TYPE_NAME(GameFallioHider)
+  ENG_COMPONENT(GameFallioHider)
 };
 
 }  // namespace Zarvik::GameFallio
@@ -135,13 +135,13 @@ namespace Zarvik::GameTrellon {
 
 class GameTrellonHideable : public IGlobalStateHideable {
  public:
-  ENG_TYPE_NAME(GameTrellonHideable)
+  ENG_COMPONENT(GameTrellonHideable)
 };
 
 class GameTrellonHider
     : public ModeStateHider<GameTrellonHideable, &GameTrellonEvents::EnterGameTrellonState, &GameTrellonEvents::ExitGameTrellonState> {
  public:
-  ENG_TYPE_NAME(GameTrellonHider)
+  ENG_COMPONENT(GameTrellonHider)
 };
 
 }  // namespace Zarvik::GameTrellon
@@ -150,13 +150,13 @@ namespace Zarvik::GameChoiceBonus {
 
 class GameChoiceBonusHideable : public IGlobalStateHideable {
  public:
-  ENG_TYPE_NAME(GameChoiceBonusHideable)
+  ENG_COMPONENT(GameChoiceBonusHideable)
 };
 
 class GameChoiceBonusHider
     : public ModeStateHider<GameChoiceBonusHideable, &GameChoiceBonusEvents::EnterGameChoiceBonusState, &GameChoiceBonusEvents::ExitGameChoiceBonusState> {
  public:
-  ENG_TYPE_NAME(GameChoiceBonusHider)
+  ENG_COMPONENT(GameChoiceBonusHider)
 };
 
 }  // namespace Zarvik::GameChoiceBonus

@@ -27,6 +27,7 @@ using Zarvik::Lobby::LobbyEvents;
 /// A lobby object that counts its creation hook, which runs only when it is first active.
 class CountedLobbyHideable : public Zarvik::Lobby::LobbyHideable {
  public:
+  ENG_COMPONENT(CountedLobbyHideable)
   int created = 0;
 
  protected:
