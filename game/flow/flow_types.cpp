@@ -8,7 +8,9 @@
 #include "game/flow/progress_bar_width_change.h"
 #include "game/flow/screen_loader.h"
 #include "game/flow/screen_loader_fixer.h"
+#include "game/flow/sound_manager.h"
 #include "game/flow/splash.h"
+#include "game/flow/vibration_manager.h"
 
 namespace Zarvik {
 
@@ -24,6 +26,9 @@ void RegisterFlowTypes() {
   ENG_REGISTER_COMPONENT(Global::Global::UI::Splash);
   ENG_REGISTER_COMPONENT(Lobby::LobbyHideable);
   ENG_REGISTER_COMPONENT(Lobby::LobbyHider);
+  // The main scene's feedback services: interface sounds and haptics.
+  ENG_REGISTER_COMPONENT(Global::SoundManager);
+  ENG_REGISTER_COMPONENT(Global::VibrationManager);
 }
 
 }  // namespace Zarvik
