@@ -23,19 +23,14 @@
 #include "game/flow/vibration_manager.h"
 #include "game/levels/mode_hiders.h"
 #include "game/testing/game_host.h"
+#include "content_host.h"
 
 namespace main_scene_test {
 namespace {
 
 using Zarvik::Global::GlobalEvents;
 
-Zarvik::Testing::GameHost::Options FromContent() {
-  Zarvik::Testing::GameHost::Options o;
-  o.contentRoot = std::string(GAME_SOURCE_DIR) + "/content";
-  o.bootFramework = true;
-  o.start = false;
-  return o;
-}
+using content_host::FromContent;
 
 class MainSceneTest : public ::testing::Test {
  protected:

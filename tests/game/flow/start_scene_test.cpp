@@ -14,16 +14,11 @@
 #include "game/flow/progress_bar_fill.h"
 #include "game/flow/screen_loader.h"
 #include "game/testing/game_host.h"
+#include "content_host.h"
 
 namespace {
 
-Zarvik::Testing::GameHost::Options FromContent() {
-  Zarvik::Testing::GameHost::Options o;
-  o.contentRoot = std::string(GAME_SOURCE_DIR) + "/content";
-  o.bootFramework = true;
-  o.start = false;
-  return o;
-}
+using content_host::FromContent;
 
 eng::SimulatedPublisherSdk::Options ReadyAfterHalfASecond() {
   eng::SimulatedPublisherSdk::Options o;
