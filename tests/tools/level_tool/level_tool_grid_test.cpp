@@ -22,6 +22,17 @@ std::vector<eng::Vector3> Positions(const std::vector<GridCell>& cells) {
   return out;
 }
 
+// The message of the LevelToolError `read` throws; empty when it throws none.
+template <class F>
+std::string ErrorOf(F read) {
+  try {
+    read();
+  } catch (const LevelTool::LevelToolError& e) {
+    return e.what();
+  }
+  return {};
+}
+
 std::vector<GridCell> LayOutFixture(const std::string& name) {
   return LevelTool::LayOut(LevelTool::ReadGridFile(kFixtures + name, name));
 }
@@ -112,40 +123,28 @@ TEST(LevelToolGrid, BadDrawingsNameTheFileAndLine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fixture);
-    try {
-      LevelTool::ReadGridFile(kFixtures + "bad/" + c.fixture, c.fixture);
-      ADD_FAILURE() << "accepted";
-    } catch (const LevelTool::LevelToolError& e) {
-      EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
-    }
+    const std::string error = ErrorOf([&] { LevelTool::ReadGridFile(kFixtures + "bad/" + c.fixture, c.fixture); });
+    EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
   }
 }
 
 TEST(LevelToolGrid, ValuesThatAreNotPlainFiniteNumbersAreRefused) {
   for (const char* origin : {"origin 0 nan", "origin 0 inf", "origin 0 1e999", "origin 0 0x10", "origin 0 +1", "origin 0 1,5"}) {
     SCOPED_TRACE(origin);
-    EXPECT_THROW(LevelTool::ParseGrid(std::string(origin) + "\npitch 2\nshape rect\nfloor 0\n#\n", "n.grid"),
-                 LevelTool::LevelToolError);
+    EXPECT_EQ(ErrorOf([&] { LevelTool::ParseGrid(std::string(origin) + "\npitch 2\nshape rect\nfloor 0\n#\n", "n.grid"); })
+                  .rfind("n.grid:1: \"origin\" takes numbers, got", 0),
+              0u);
   }
 }
 
 TEST(LevelToolGrid, ACellBeyondTheRangeOfAFloatIsRefusedWithItsLine) {
   const auto grid = LevelTool::ParseGrid("origin 1e300 0\npitch 2\nshape rect\nfloor 0\n#\n", "far.grid");
-  try {
-    LevelTool::LayOut(grid);
-    ADD_FAILURE() << "accepted";
-  } catch (const LevelTool::LevelToolError& e) {
-    EXPECT_EQ(std::string(e.what()), "far.grid:5: column 1: the cell lies beyond the range of a float");
-  }
+  EXPECT_EQ(ErrorOf([&] { LevelTool::LayOut(grid); }), "far.grid:5: column 1: the cell lies beyond the range of a float");
 }
 
 TEST(LevelToolGrid, AMissingFileIsNamed) {
-  try {
-    LevelTool::ReadGridFile(kFixtures + "no_such.grid", "no_such.grid");
-    ADD_FAILURE() << "accepted";
-  } catch (const LevelTool::LevelToolError& e) {
-    EXPECT_EQ(std::string(e.what()), "no_such.grid: no such file");
-  }
+  EXPECT_EQ(ErrorOf([] { LevelTool::ReadGridFile(kFixtures + "no_such.grid", "no_such.grid"); }),
+            "no_such.grid: no such file");
 }
 
 }  // namespace
