@@ -1,12 +1,22 @@
 #include "game/game_types.h"
 
 #include "framework/core/framework_types.h"
+#include "game/economy/economy_types.h"
+#include "game/flow/flow_types.h"
+#include "game/levels/levels_types.h"
+#include "game/racers/racers_types.h"
+#include "game/skins/skins_types.h"
 
 namespace Zarvik {
 
 void RegisterGameTypes() {
   Kestrin::RegisterFrameworkTypes();
   // Each area adds its registration function to this list as its first content types arrive.
+  RegisterFlowTypes();
+  RegisterLevelsTypes();
+  RegisterRacersTypes();
+  RegisterEconomyTypes();
+  RegisterSkinsTypes();
 }
 
 }  // namespace Zarvik
