@@ -15,7 +15,7 @@
 //   Physics           100   PhysicsModule      transforms to Bullet, one step, bodies back to their
 //                                               transforms, then trigger and contact notices
 //   UiEvents          100   UiEventModule      the current event system's pointer notices
-//   Frame                   (animators)
+//   Frame             100   AnimationModule    every enabled animator in creation order: states, events, bones
 //   LateFrame               (camera brain)
 //   Render            100   GlRenderer         draws the frame, saves a requested screenshot, swaps
 //   EndOfFrame
@@ -43,6 +43,7 @@ inline constexpr int kWindowEvents = 100;
 inline constexpr int kInputSnapshot = 200;
 inline constexpr int kPhysicsWorld = 100;
 inline constexpr int kUiEvents = 100;
+inline constexpr int kAnimators = 100;
 inline constexpr int kRenderer = 100;
 }  // namespace module_order
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/animation_module.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/core/engine.h"
 #include "engine/input/input_module.h"
@@ -33,6 +34,7 @@ TEST(EngineModuleOrder, EachStageRunsItsModulesInTheStatedOrder) {
   engine.AddModule<eng::SdlWindow>(options);
   engine.AddModule<eng::GlRenderer>(&eng::SdlWindow::GetProcAddress);  // needs the window's GL context
   engine.AddModule<eng::AudioModule>();
+  engine.AddModule<eng::AnimationModule>();
 
   std::vector<std::string> plan;
   for (const auto& e : engine.StagePlan())
@@ -42,6 +44,7 @@ TEST(EngineModuleOrder, EachStageRunsItsModulesInTheStatedOrder) {
                       "PlatformEvents: InputModule",
                       "Physics: PhysicsModule",
                       "UiEvents: UiEventModule",
+                      "Frame: AnimationModule",
                       "Render: GlRenderer",
                   }));
   host.Step(2);
