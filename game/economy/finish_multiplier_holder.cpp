@@ -1,5 +1,6 @@
 #include "game/economy/finish_multiplier_holder.h"
 
+#include "engine/assets/fields.h"
 #include "engine/core/game_object.h"
 #include "framework/buttons/base_button.h"
 #include "framework/monetization/ombrel_monetization_manager.h"

@@ -2,7 +2,7 @@
 // The level-end reward offer of the success screen. The swinging multiplier arrow and its rewarded video come
 // with the economy's own work; until then it offers one way on, the one the offer takes when the player
 // declines: the publisher SDK is told of the missed reward, then the game goes back to the lobby.
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/assets/type_registry.h"
 #include "framework/core/base.h"
 
@@ -14,7 +14,7 @@ namespace Zarvik::Game {
 
 class FinishMultiplierHolder : public Kestrin::Core::Base {
  public:
-  ENG_TYPE_NAME(FinishMultiplierHolder)
+  ENG_COMPONENT(FinishMultiplierHolder)
 
   /// The one button; it takes one click per offer.
   eng::Ref<Kestrin::UI::BaseButton> continueButton;

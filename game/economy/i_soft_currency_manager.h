@@ -34,19 +34,19 @@ class ISoftCurrencyManager {
 
 class CoinsManager : public Kestrin::BaseSingleton<CoinsManager>, public ISoftCurrencyManager {
  public:
-  ENG_TYPE_NAME(CoinsManager)
+  ENG_COMPONENT(CoinsManager)
   const char* GetPrefsKey() const override { return Kestrin::PrefsKeysGlobal::CoinsCountKey; }
 };
 
 class GemsManager : public Kestrin::BaseSingleton<GemsManager>, public ISoftCurrencyManager {
  public:
-  ENG_TYPE_NAME(GemsManager)
+  ENG_COMPONENT(GemsManager)
   const char* GetPrefsKey() const override { return Kestrin::PrefsKeysGlobal::GemsCountKey; }
 };
 
 class BricksManager : public Kestrin::BaseSingleton<BricksManager>, public ISoftCurrencyManager {
  public:
-  ENG_TYPE_NAME(BricksManager)
+  ENG_COMPONENT(BricksManager)
   const char* GetPrefsKey() const override { return Kestrin::PrefsKeysGlobal::BricksCountKey; }
 };
 

@@ -13,7 +13,7 @@ namespace Quennet {
 
 class LeaderBoardManager : public Kestrin::BaseSingleton<LeaderBoardManager> {
  public:
-  ENG_TYPE_NAME(LeaderBoardManager)
+  ENG_COMPONENT(LeaderBoardManager)
 
   struct PlaceIncrease {
     float placeDelta = 0;
@@ -31,7 +31,7 @@ class LeaderBoardManager : public Kestrin::BaseSingleton<LeaderBoardManager> {
 /// The success screen's leaderboard view.
 class Leaderboard : public Kestrin::Core::Base {
  public:
-  ENG_TYPE_NAME(Leaderboard)
+  ENG_COMPONENT(Leaderboard)
 
   void Show() { ++showCount; }
   /// Runs `onFinished` (may be empty) after `delay` seconds, where the scroll will end (real time on the UI

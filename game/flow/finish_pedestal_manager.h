@@ -10,7 +10,7 @@ class FinishPedestal;
 
 class FinishPedestalManager : public Kestrin::BaseSingleton<FinishPedestalManager> {
  public:
-  ENG_TYPE_NAME(FinishPedestalManager)
+  ENG_COMPONENT(FinishPedestalManager)
   bool HasPedestalOnLevel() const { return GetFinishPedestal() != nullptr; }
   /// The first active podium in the loaded scenes, or none.
   FinishPedestal* GetFinishPedestal() const;

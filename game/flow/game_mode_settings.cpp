@@ -1,5 +1,6 @@
 #include "game/flow/game_mode_settings.h"
 
+#include "engine/assets/fields.h"
 #include <set>
 #include <string>
 

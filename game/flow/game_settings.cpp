@@ -1,5 +1,6 @@
 #include "game/flow/game_settings.h"
 
+#include "engine/assets/fields.h"
 #include <algorithm>
 #include <stdexcept>
 #include <string>

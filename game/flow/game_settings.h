@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/assets/content_validation.h"
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/math/curve.h"
 #include "framework/core/scriptable_manager.h"
 #include "game/economy/in_game_currency_type.h"

@@ -61,7 +61,7 @@ void GenerationManager::RemoveSpawnedLevel() {
   ILevel* level = spawnedLevel.Get();
   spawnedLevel = nullptr;
   if (!level) return;
-  //MUT level->GetGameObject()->SetActive(false);
+  level->GetGameObject()->SetActive(false);
   eng::Destroy(level->GetGameObject());
 }
 

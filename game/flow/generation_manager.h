@@ -12,7 +12,7 @@ class LevelTipToe;
 
 class GenerationManager : public Kestrin::BaseSingleton<GenerationManager> {
  public:
-  ENG_TYPE_NAME(GenerationManager)
+  ENG_COMPONENT(GenerationManager)
 
   /// The level object, or none (in the lobby, or when there was nothing to build).
   ILevel* TryGetSpawnedLevel() const;

@@ -18,7 +18,7 @@ namespace Zarvik::Global {
 
 class GlobalGameManager : public Kestrin::BaseSingleton<GlobalGameManager> {
  public:
-  ENG_TYPE_NAME(GlobalGameManager)
+  ENG_COMPONENT(GlobalGameManager)
 
   class GlobalGameManagerState : public Kestrin::StateMachineState<GlobalGameManager> {
    public:

@@ -9,7 +9,7 @@ namespace Zarvik::Game {
 
 class LevelRewardManager : public Kestrin::BaseSingleton<LevelRewardManager> {
  public:
-  ENG_TYPE_NAME(LevelRewardManager)
+  ENG_COMPONENT(LevelRewardManager)
 
   /// GetRewardForPlace + GetRewardForPushes, held to the integer range.
   int GetTotalReward() const;

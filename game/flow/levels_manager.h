@@ -71,7 +71,7 @@ class ILevelsManager : public Kestrin::ILevelsManager {
 
 class LevelsManager : public ILevelsManager {
  public:
-  ENG_TYPE_NAME(LevelsManager)
+  ENG_COMPONENT(LevelsManager)
 
   static constexpr const char* LevelKey = "level";
   static constexpr const char* RequestLevelIncreaseKey = "lvl.incr";

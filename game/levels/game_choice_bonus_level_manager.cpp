@@ -1,5 +1,6 @@
 #include "game/levels/game_choice_bonus_level_manager.h"
 
+#include "engine/assets/fields.h"
 #include <stdexcept>
 #include <string>
 

@@ -4,7 +4,7 @@
 // in order across wins.
 #include <vector>
 
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/assets/type_registry.h"
 #include "framework/core/singleton.h"
 #include "game/levels/game_mode_type.h"
@@ -15,7 +15,7 @@ class ILevel;
 
 class GameChoiceBonusLevelManager : public Kestrin::BaseSingleton<GameChoiceBonusLevelManager> {
  public:
-  ENG_TYPE_NAME(GameChoiceBonusLevelManager)
+  ENG_COMPONENT(GameChoiceBonusLevelManager)
 
   /// Stored key of the won bonus levels per mode.
   static constexpr const char* BonusGameModeLevelKey = "bonu.choic.lvls";

@@ -1,5 +1,6 @@
 #include "game/levels/i_level.h"
 
+#include "engine/assets/fields.h"
 #include <string>
 
 #include "engine/assets/template.h"

@@ -2,7 +2,7 @@
 // The root component of a level template and of the level object built from it. Each mode has its own
 // class, which answers the mode; the mode classes grow their tiles, rounds and rules with the levels' own work.
 #include "engine/assets/content_validation.h"
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/object.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"

@@ -1,5 +1,6 @@
 #include "game/levels/i_level_with_tiles.h"
 
+#include "engine/assets/fields.h"
 #include <typeindex>
 
 #include "engine/core/game_object.h"

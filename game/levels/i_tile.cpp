@@ -1,5 +1,6 @@
 #include "game/levels/i_tile.h"
 
+#include "engine/assets/fields.h"
 #include "engine/render/renderer.h"
 
 namespace Zarvik::Game {

@@ -12,7 +12,7 @@ namespace Zarvik::Game {
 
 class JetpackFuelPoolManager : public Kestrin::BaseSingleton<JetpackFuelPoolManager> {
  public:
-  ENG_TYPE_NAME(JetpackFuelPoolManager)
+  ENG_COMPONENT(JetpackFuelPoolManager)
   /// None (logged at creation) when the game settings name no fuel template.
   Grotmar::TemplatesPool<CharacterJetpackFuel>* GetPool() { return pool.get(); }
 

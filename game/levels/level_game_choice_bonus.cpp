@@ -1,5 +1,6 @@
 #include "game/levels/level_game_choice_bonus.h"
 
+#include "engine/assets/fields.h"
 #include <string>
 
 namespace Zarvik::Game {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/assets/content_validation.h"
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/assets/type_registry.h"
 #include "game/levels/i_level.h"
 
@@ -12,7 +12,7 @@ namespace Zarvik::Game {
 
 class LevelGameChoiceBonus : public ILevel {
  public:
-  ENG_TYPE_NAME(LevelGameChoiceBonus)
+  ENG_COMPONENT(LevelGameChoiceBonus)
 
   /// One offer: its price in coins and the mode it plays.
   struct BonusLevel {

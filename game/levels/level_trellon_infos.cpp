@@ -1,5 +1,7 @@
 #include "game/levels/level_trellon_infos.h"
 
+#include "engine/assets/fields.h"
+
 namespace Zarvik::Game {
 
 void LevelTrellonInfos::DescribeFields(eng::Fields<LevelTrellonInfos>& f) {

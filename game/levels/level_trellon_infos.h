@@ -1,7 +1,7 @@
 #pragma once
 // What a fuel-race level says of itself beside its template: how many bots race it and how many colour-call
 // ticks it has.
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/assets/type_registry.h"
 #include "framework/core/base.h"
 
@@ -9,7 +9,7 @@ namespace Zarvik::Game {
 
 class LevelTrellonInfos : public Kestrin::Core::Base {
  public:
-  ENG_TYPE_NAME(LevelTrellonInfos)
+  ENG_COMPONENT(LevelTrellonInfos)
 
   /// Bots that race in this level.
   int botsCount = 0;

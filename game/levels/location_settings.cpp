@@ -1,5 +1,7 @@
 #include "game/levels/location_settings.h"
 
+#include "engine/assets/fields.h"
+
 namespace Zarvik::Game {
 
 void FogSettings::DescribeFields(eng::Fields<FogSettings>& f) {

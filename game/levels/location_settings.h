@@ -3,7 +3,7 @@
 // loads all assets of this type and takes the first, on every use.
 #include <vector>
 
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/math/color.h"
 #include "engine/render/render_settings.h"
 #include "framework/core/scriptable_manager.h"

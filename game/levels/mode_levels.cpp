@@ -1,5 +1,7 @@
 #include "game/levels/mode_levels.h"
 
+#include "engine/assets/fields.h"
+
 namespace Zarvik::Game {
 
 void LevelWithDisappearTiles::DescribeFields(eng::Fields<LevelWithDisappearTiles>& f) { f.Inherit<ILevelWithTiles>(); }

@@ -15,7 +15,7 @@ class LevelWithDisappearTiles : public ILevelWithTiles {
 /// The colour-call race.
 class LevelDefault : public LevelWithDisappearTiles {
  public:
-  ENG_TYPE_NAME(LevelDefault)
+  ENG_COMPONENT(LevelDefault)
   GameModeType GetGameMode() const override { return GameModeType::GameDefault; }
   static void DescribeFields(eng::Fields<LevelDefault>& f);
 };
@@ -23,7 +23,7 @@ class LevelDefault : public LevelWithDisappearTiles {
 /// The trivia variant of the colour-call race.
 class LevelDefaultTrivia : public LevelWithDisappearTiles {
  public:
-  ENG_TYPE_NAME(LevelDefaultTrivia)
+  ENG_COMPONENT(LevelDefaultTrivia)
   GameModeType GetGameMode() const override { return GameModeType::GameDefaultTrivia; }
   static void DescribeFields(eng::Fields<LevelDefaultTrivia>& f);
 };
@@ -31,7 +31,7 @@ class LevelDefaultTrivia : public LevelWithDisappearTiles {
 /// The last one standing against three bots.
 class LevelArena : public LevelWithDisappearTiles {
  public:
-  ENG_TYPE_NAME(LevelArena)
+  ENG_COMPONENT(LevelArena)
   GameModeType GetGameMode() const override { return GameModeType::GameArena; }
   static void DescribeFields(eng::Fields<LevelArena>& f);
 };
@@ -39,7 +39,7 @@ class LevelArena : public LevelWithDisappearTiles {
 /// A gem level without bots.
 class LevelBonus : public LevelWithDisappearTiles {
  public:
-  ENG_TYPE_NAME(LevelBonus)
+  ENG_COMPONENT(LevelBonus)
   GameModeType GetGameMode() const override { return GameModeType::GameBonus; }
   static void DescribeFields(eng::Fields<LevelBonus>& f);
 };
@@ -47,7 +47,7 @@ class LevelBonus : public LevelWithDisappearTiles {
 /// The fuel race: the colour-call race with gaps crossed by jetpack.
 class LevelTrellon : public LevelDefault {
  public:
-  ENG_TYPE_NAME(LevelTrellon)
+  ENG_COMPONENT(LevelTrellon)
   GameModeType GetGameMode() const override { return GameModeType::GameTrellon; }
   static void DescribeFields(eng::Fields<LevelTrellon>& f);
 };
@@ -55,7 +55,7 @@ class LevelTrellon : public LevelDefault {
 /// Paths of breakable tiles.
 class LevelTipToe : public ILevelWithTiles {
  public:
-  ENG_TYPE_NAME(LevelTipToe)
+  ENG_COMPONENT(LevelTipToe)
   GameModeType GetGameMode() const override { return GameModeType::GameTipToe; }
   static void DescribeFields(eng::Fields<LevelTipToe>& f);
 };
@@ -63,7 +63,7 @@ class LevelTipToe : public ILevelWithTiles {
 /// Stacked floors that fall away.
 class LevelFallio : public ILevelWithTiles {
  public:
-  ENG_TYPE_NAME(LevelFallio)
+  ENG_COMPONENT(LevelFallio)
   GameModeType GetGameMode() const override { return GameModeType::GameFallio; }
   static void DescribeFields(eng::Fields<LevelFallio>& f);
 };
@@ -71,7 +71,7 @@ class LevelFallio : public ILevelWithTiles {
 /// Memorise the colours.
 class LevelPerfectMatch : public ILevelWithTiles {
  public:
-  ENG_TYPE_NAME(LevelPerfectMatch)
+  ENG_COMPONENT(LevelPerfectMatch)
   GameModeType GetGameMode() const override { return GameModeType::GamePerfectMatch; }
   static void DescribeFields(eng::Fields<LevelPerfectMatch>& f);
 };

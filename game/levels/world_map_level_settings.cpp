@@ -1,5 +1,6 @@
 #include "game/levels/world_map_level_settings.h"
 
+#include "engine/assets/fields.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "framework/utils/extensions.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/assets/content_validation.h"
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "framework/core/scriptable_manager.h"
 #include "game/levels/game_mode_type.h"
 

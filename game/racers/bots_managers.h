@@ -3,7 +3,7 @@
 // BotsManagers lists the racing ones.
 #include <vector>
 
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/assets/type_registry.h"
 #include "framework/core/base.h"
 #include "framework/core/singleton.h"
@@ -15,14 +15,14 @@ class Character;
 /// The controller of one bot's racer.
 class BotManager : public Kestrin::Core::Base {
  public:
-  ENG_TYPE_NAME(BotManager)
+  ENG_COMPONENT(BotManager)
   eng::Ref<Character> character;
   static void DescribeFields(eng::Fields<BotManager>& f);
 };
 
 class BotsManagers : public Kestrin::BaseSingleton<BotsManagers> {
  public:
-  ENG_TYPE_NAME(BotsManagers)
+  ENG_COMPONENT(BotsManagers)
   /// The racers of every bot controller whose object is active, in lookup order; looked up on every call.
   std::vector<Character*> GetActiveBots() const;
 };

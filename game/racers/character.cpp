@@ -1,5 +1,6 @@
 #include "game/racers/character.h"
 
+#include "engine/assets/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "framework/events/callback.h"

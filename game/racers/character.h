@@ -2,7 +2,7 @@
 // One racer, player or bot. The racer's state machine, movement, ragdoll, jetpack and respawning come with
 // the racers' own work; until then a racer is a body on the course that the race driver places, knocks out
 // and respawns, and these parts answer what the flow and the screens ask.
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/assets/type_registry.h"
 #include "engine/core/object.h"
 #include "engine/math/vector.h"
@@ -18,7 +18,7 @@ namespace Zarvik::Game {
 /// Moves the racer. The flow reads how hard it is pushed to move.
 class CharacterMovement : public Kestrin::Core::Base {
  public:
-  ENG_TYPE_NAME(CharacterMovement)
+  ENG_COMPONENT(CharacterMovement)
   /// The length of the movement input (0 to 1) while moving; nothing moves a racer yet, so 0.
   float GetSpeed01() const { return 0; }
 };
@@ -27,7 +27,7 @@ class CharacterMovement : public Kestrin::Core::Base {
 /// forward again.
 class CharacterTurnController : public Kestrin::Core::Base {
  public:
-  ENG_TYPE_NAME(CharacterTurnController)
+  ENG_COMPONENT(CharacterTurnController)
   eng::Vector3 turnDirection = eng::Vector3::Forward();
 
  protected:
@@ -42,14 +42,14 @@ class CharacterTurnController : public Kestrin::Core::Base {
 /// Where a racer comes back after a fall: the checkpoints reached in the current level.
 class CharacterRespawn : public Kestrin::Core::Base {
  public:
-  ENG_TYPE_NAME(CharacterRespawn)
+  ENG_COMPONENT(CharacterRespawn)
   /// Checkpoints reached in the current level; there are none on the course yet, so 0.
   int GetRespawnZoneIndex() const { return 0; }
 };
 
 class Character : public Kestrin::Core::Base {
  public:
-  ENG_TYPE_NAME(Character)
+  ENG_COMPONENT(Character)
 
   eng::Ref<CharacterMovement> characterMovement;
   eng::Ref<CharacterTurnController> characterTurnController;

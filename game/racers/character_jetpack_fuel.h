@@ -8,7 +8,7 @@ namespace Zarvik::Game {
 
 class CharacterJetpackFuel : public Kestrin::Core::Base, public Grotmar::ITemplatePoolElement {
  public:
-  ENG_TYPE_NAME(CharacterJetpackFuel)
+  ENG_COMPONENT(CharacterJetpackFuel)
   void OnRetrievedFromPool() override {}
   void OnReturnedToPool() override {}
 };

@@ -1,5 +1,6 @@
 #include "game/racers/finish_pedestal.h"
 
+#include "engine/assets/fields.h"
 #include <algorithm>
 
 #include "engine/core/transform.h"

@@ -3,7 +3,7 @@
 // every other mode three. Emptied on every reset of a level.
 #include <vector>
 
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/assets/type_registry.h"
 #include "engine/core/object.h"
 #include "framework/core/base.h"
@@ -19,7 +19,7 @@ class Character;
 
 class FinishPedestal : public Kestrin::Core::Base {
  public:
-  ENG_TYPE_NAME(FinishPedestal)
+  ENG_COMPONENT(FinishPedestal)
 
   /// The most places any podium offers: the rewards are read by place index below it.
   static constexpr int MaxPlacesCount = 3;

@@ -9,7 +9,7 @@ namespace Zarvik::Game {
 
 class LevelBoosterSelection : public Kestrin::Core::Base {
  public:
-  ENG_TYPE_NAME(LevelBoosterSelection)
+  ENG_COMPONENT(LevelBoosterSelection)
 };
 
 }  // namespace Zarvik::Game

@@ -1,4 +1,6 @@
 #include "engine/core/engine.h"
+
+#include "engine/assets/fields.h"
 #include "game/racers/bots_managers.h"
 #include "game/racers/character.h"
 #include "game/racers/player_manager.h"

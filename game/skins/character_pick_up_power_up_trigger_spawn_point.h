@@ -8,7 +8,7 @@ namespace Zarvik::PowerUpSkin {
 
 class CharacterPickUpPowerUpTriggerSpawnPoint : public Kestrin::Core::Base {
  public:
-  ENG_TYPE_NAME(CharacterPickUpPowerUpTriggerSpawnPoint)
+  ENG_COMPONENT(CharacterPickUpPowerUpTriggerSpawnPoint)
 };
 
 }  // namespace Zarvik::PowerUpSkin

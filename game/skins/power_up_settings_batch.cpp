@@ -1,5 +1,7 @@
 #include "game/skins/power_up_settings_batch.h"
 
+#include "engine/assets/fields.h"
+
 namespace Zarvik::PowerUpSkin {
 
 void PowerUpSettings::DescribeFields(eng::Fields<PowerUpSettings>& f) {

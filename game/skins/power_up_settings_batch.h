@@ -1,7 +1,7 @@
 #pragma once
 // The power-ups' tuning. The tutorials read its default entry; the upgrade levels and their prices come with
 // the power-up store.
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "framework/core/scriptable_manager.h"
 
 namespace Zarvik::PowerUpSkin {

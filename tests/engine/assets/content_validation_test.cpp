@@ -35,7 +35,7 @@ class CheckedSettings : public eng::Asset {
 
 class Podium : public eng::Component {
  public:
-  ENG_TYPE_NAME(Podium)
+  ENG_COMPONENT(Podium)
   int places = 3;
   static void DescribeFields(eng::Fields<Podium>& f) { f("places", &Podium::places); }
   static void Check(const Podium& p, eng::ContentCheck& check) {

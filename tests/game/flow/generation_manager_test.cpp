@@ -29,7 +29,7 @@ std::vector<std::string>& Log() {
 // A level that tells when it is created, enabled, disabled and destroyed, and what it hears of the reset.
 class RecordingLevel : public Zarvik::Game::LevelDefault {
  public:
-  ENG_TYPE_NAME(RecordingLevel)
+  ENG_COMPONENT(RecordingLevel)
   static void DescribeFields(eng::Fields<RecordingLevel>& f) { f.Inherit<LevelDefault>(); }
 
  protected:
