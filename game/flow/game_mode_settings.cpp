@@ -1,9 +1,9 @@
 #include "game/flow/game_mode_settings.h"
 
-#include "engine/assets/fields.h"
-#include <set>
+#include <map>
 #include <string>
 
+#include "engine/assets/fields.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/render/material.h"
@@ -38,26 +38,25 @@ void GameModeSettings::OnValidate() {
 }
 
 void GameModeSettings::CheckContent(GameModeSettings& settings, eng::ContentCheck& check) {
-  // The modes players see: the world map's last tile, and every mode the levels play or offer.
-  std::set<GameModeType> needed{GameModeType::RandomInfo};
-  std::string listedIn;
+  // The modes players see: the world map's last tile, and every mode the levels play or offer, with the
+  // first settings file that lists a level of it.
+  std::map<GameModeType, std::string> needed{{GameModeType::RandomInfo, ""}};
   if (const eng::Resources* index = check.Index()) {
     for (const GameSettings* game : index->LoadAll<GameSettings>()) {
-      listedIn = game->GetPath();
       for (const auto& group : game->levelSettingsGroups)
         for (const eng::Template* tpl : group.levels) {
           const ILevel* level = tpl ? tpl->Prototype(index).GetComponent<ILevel>() : nullptr;
           if (!level) continue;
-          needed.insert(level->GetGameMode());
+          needed.emplace(level->GetGameMode(), game->GetPath());
           if (const auto* choice = dynamic_cast<const LevelGameChoiceBonus*>(level))
-            for (const auto& offer : choice->gameModes) needed.insert(offer.gameModeType);
+            for (const auto& offer : choice->gameModes) needed.emplace(offer.gameModeType, game->GetPath());
         }
     }
   }
-  for (GameModeType mode : needed) {
+  for (const auto& [mode, listedIn] : needed) {
     if (settings.GetGameModeInfoOfType(mode)) continue;
     std::string problem = "has no entry for " + std::string(GameModeTypeName(mode));
-    if (mode != GameModeType::RandomInfo && !listedIn.empty()) problem += ", which the levels of " + listedIn + " play";
+    if (!listedIn.empty()) problem += ", which the levels of " + listedIn + " play";
     check.Refuse("gameModes", problem);
   }
   settings.OnValidate();

@@ -1,10 +1,10 @@
 #include "game/flow/game_settings.h"
 
-#include "engine/assets/fields.h"
 #include <algorithm>
 #include <stdexcept>
 #include <string>
 
+#include "engine/assets/fields.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/core/game_object.h"
@@ -166,13 +166,13 @@ void GameSettings::CheckContent(GameSettings& settings, eng::ContentCheck& check
     }
   }
   const auto places = static_cast<std::size_t>(FinishPedestal::MaxPlacesCount);
-  if (settings.rewardSettings.rewardsForPlace.size() < places)
-    check.Refuse("rewardSettings.rewardsForPlace", "holds " + std::to_string(settings.rewardSettings.rewardsForPlace.size()) +
-                                                       " entries: the podium has " + std::to_string(places) + " places");
-  if (settings.rewardSettings.brickRewardForPlace.size() < places)
-    check.Refuse("rewardSettings.brickRewardForPlace",
-                 "holds " + std::to_string(settings.rewardSettings.brickRewardForPlace.size()) +
-                     " entries: the podium has " + std::to_string(places) + " places");
+  auto refuseShort = [&](const char* field, std::size_t size) {
+    if (size < places)
+      check.Refuse(field, "holds " + std::to_string(size) + (size == 1 ? " entry" : " entries") + ": the podium has " +
+                              std::to_string(places) + " places");
+  };
+  refuseShort("rewardSettings.rewardsForPlace", settings.rewardSettings.rewardsForPlace.size());
+  refuseShort("rewardSettings.brickRewardForPlace", settings.rewardSettings.brickRewardForPlace.size());
   settings.OnValidate();
 }
 

@@ -1,9 +1,9 @@
 #include "game/levels/game_choice_bonus_level_manager.h"
 
-#include "engine/assets/fields.h"
 #include <stdexcept>
 #include <string>
 
+#include "engine/assets/fields.h"
 #include "engine/assets/template.h"
 #include "engine/core/log.h"
 #include "framework/core/scriptable_manager.h"

@@ -1,8 +1,8 @@
 #include "game/levels/i_level.h"
 
-#include "engine/assets/fields.h"
 #include <string>
 
+#include "engine/assets/fields.h"
 #include "engine/assets/template.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"

@@ -1,8 +1,8 @@
 #include "game/levels/i_level_with_tiles.h"
 
-#include "engine/assets/fields.h"
 #include <typeindex>
 
+#include "engine/assets/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"

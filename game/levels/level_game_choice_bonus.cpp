@@ -1,7 +1,8 @@
 #include "game/levels/level_game_choice_bonus.h"
 
-#include "engine/assets/fields.h"
 #include <string>
+
+#include "engine/assets/fields.h"
 
 namespace Zarvik::Game {
 

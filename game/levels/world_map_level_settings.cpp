@@ -30,6 +30,9 @@ void WorldMapLevelSettings::CheckContent(WorldMapLevelSettings& settings, eng::C
     GameMode& entry = settings.gameModes[i];
     const std::string at = "gameModes[" + std::to_string(i) + "]";
     entry.name = std::string(Game::GameModeTypeName(entry.gameModeType)) + ", levels = " + std::to_string(entry.levels.size());
+    if (!Game::HasGameState(entry.gameModeType))
+      check.Refuse(at + ".gameModeType", "names " + std::string(Game::GameModeTypeName(entry.gameModeType)) +
+                                             ", which no game state plays; a bonus list is of one of the eight playable modes");
     if (entry.levels.empty()) check.Refuse(at + ".levels", "is empty: a mode's list needs at least one level");
     for (std::size_t k = 0; k < entry.levels.size(); ++k) {
       const eng::Template* tpl = entry.levels[k];

@@ -1,8 +1,8 @@
 #include "game/racers/finish_pedestal.h"
 
-#include "engine/assets/fields.h"
 #include <algorithm>
 
+#include "engine/assets/fields.h"
 #include "engine/core/transform.h"
 #include "framework/events/callback.h"
 #include "game/flow/game_events.h"

@@ -1,6 +1,6 @@
-#include "engine/core/engine.h"
-
+// The racers' managers: which racer is the player's, and which bots race.
 #include "engine/assets/fields.h"
+#include "engine/core/engine.h"
 #include "game/racers/bots_managers.h"
 #include "game/racers/character.h"
 #include "game/racers/player_manager.h"
