@@ -155,6 +155,12 @@ class FlowWorld {
     manager = engine.CreateGameObject("GlobalGameManager")->AddComponent<Zarvik::Global::GlobalGameManager>();
   }
 
+  /// A list of the one level `name`, the scene built and the game in the lobby.
+  void LobbyWith(const std::string& name, const LevelSpec& spec = {}) {
+    List(AddTemplate(name, spec));
+    BuildScene();
+    Start();
+  }
   /// The start-up notice that takes the game from Idle to the lobby.
   void Start() { Zarvik::Global::GlobalEvents::ScenePostLoadedAfterSplash.Call(); }
   /// The lobby's Play (the level-started notice's callback).

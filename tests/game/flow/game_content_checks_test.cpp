@@ -180,3 +180,26 @@ TEST(GameModeSettings, TheFirstEntryOfAModeAnswersAndAModeWithoutOneHasNone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameSettings, TheBoosterCheckNamesTheListedLevelsWithMoreThanOnePowerUpSpawnPoint) {
+  Zarvik::Testing::GameHost host;
+  eng::Resources resources;
+  auto level = [&](const std::string& name, int points) {
+    std::string children = R"({"name": "End"})";
+    for (int i = 0; i < points; ++i)
+      children += R"(, {"name": "Spawn", "components": [{"$type": "CharacterPickUpPowerUpTriggerSpawnPoint"}]})";
+    const std::string json = R"({"name": ")" + name + R"(", "components": [{"$type": "LevelBonus"}], "children": [)" +
+                             children + "]}";
+    return resources.AddForTests("Levels/" + name, eng::Template::FromJson(eng::ParseJson(json, name), name + ".tpl.json"));
+  };
+  Zarvik::Game::GameSettings settings;
+  settings.levelSettingsGroups.push_back({1, {level("None", 0), level("One", 1), level("Two", 2), level("Three", 3)}});
+  settings.CheckBooster();
+  std::vector<std::string> named;
+  for (const auto& entry : host.Logs().OfType(eng::LogType::Log)) named.push_back(entry.message);
+  EXPECT_EQ(named, (std::vector<std::string>{"Two", "Three"}));
+}
+
+}  // namespace

@@ -60,9 +60,7 @@ class RecordingLevel : public Zarvik::Game::LevelDefault {
 TEST(Generation, TheOldLevelIsSwitchedOffBeforeTheNewOneIsBuiltAndDestroyedAtTheFramesEnd) {
   FlowWorld world;
   ENG_REGISTER_COMPONENT(RecordingLevel);
-  world.List(world.AddTemplate("Recorder", flow_test::LevelSpec("RecordingLevel")));
-  world.BuildScene();
-  world.Start();
+  world.LobbyWith("Recorder", flow_test::LevelSpec("RecordingLevel"));
   Log().clear();
   world.Play();
   world.host.Step();
@@ -100,9 +98,7 @@ TEST(Generation, TheOldLevelIsSwitchedOffBeforeTheNewOneIsBuiltAndDestroyedAtThe
 
 TEST(Generation, TheLevelIsBuiltAtTheOriginAndAnswersTheTypeTests) {
   FlowWorld world;
-  world.List(world.AddTemplate("TipToe", flow_test::LevelSpec("LevelTipToe")));
-  world.BuildScene();
-  world.Start();
+  world.LobbyWith("TipToe", flow_test::LevelSpec("LevelTipToe"));
   EXPECT_EQ(world.generation->TryGetSpawnedLevel(), nullptr) << "no level in the lobby";
   world.Play();
   Zarvik::Game::ILevel* level = world.generation->TryGetSpawnedLevel();

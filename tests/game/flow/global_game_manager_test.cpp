@@ -87,9 +87,7 @@ class RoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
     world.List(world.AddTemplate("First"));
-    world.List(world.AddTemplate("Second"));
-    world.BuildScene();
-    world.Start();
+    world.LobbyWith("Second");
     world.fade.immediate = false;
     WatchTheRoad(watch);
   }
@@ -208,9 +206,7 @@ TEST_F(RoadTest, TheRunningStateIsSetBeforeItsEnterAndTheLevelCountersAreResetBe
 TEST(GlobalGameManager, TheTargetIsPickedWhenPlayIsPressedNotWhenTheFadeCovers) {
   FlowWorld world;
   world.List(world.AddTemplate("Arena", LevelSpec("LevelArena").NoPodium()));
-  world.List(world.AddTemplate("Race"));
-  world.BuildScene();
-  world.Start();
+  world.LobbyWith("Race");
   world.fade.immediate = false;
   world.Play();
   // The stored level moves on before the fade covers (another screen's skip): the request still stands.
@@ -223,9 +219,7 @@ TEST(GlobalGameManager, ThePowerUpChoiceOfALevelRequestsTheCountdownItself) {
   for (const bool booster : {false, true}) {
     SCOPED_TRACE(booster ? "with LevelBoosterSelection" : "without");
     FlowWorld world;
-    world.List(world.AddTemplate("Race", booster ? LevelSpec().BoosterSelection() : LevelSpec()));
-    world.BuildScene();
-    world.Start();
+    world.LobbyWith("Race", booster ? LevelSpec().BoosterSelection() : LevelSpec());
     Kestrin::Testing::EventWatcher watch;
     watch.Watch(Kestrin::Events::RequestCountdown).Watch(GameEvents::GameStarted);
     world.Play();
@@ -258,9 +252,7 @@ TEST(GlobalGameManager, OutsideAGameStateAskingForItIsAProgrammingError) {
 
 TEST(GlobalGameManager, AModeWithoutAGameStateIsReportedAndNothingSwitches) {
   FlowWorld world;
-  world.List(world.AddTemplate("Race"));
-  world.BuildScene();
-  world.Start();
+  world.LobbyWith("Race");
   world.fade.immediate = false;
   for (const GameModeType mode : {GameModeType::RandomInfo, GameModeType::GameChoiceBonus, static_cast<GameModeType>(42)}) {
     world.host.Logs().Clear();
@@ -273,9 +265,7 @@ TEST(GlobalGameManager, AModeWithoutAGameStateIsReportedAndNothingSwitches) {
 
 TEST(GlobalGameManager, AStateThatIsAlreadyRunningIsNotEnteredAgain) {
   FlowWorld world;
-  world.List(world.AddTemplate("Race"));
-  world.BuildScene();
-  world.Start();
+  world.LobbyWith("Race");
   world.fade.immediate = false;
   world.Play();
   world.Play();  // a double tap
@@ -291,9 +281,7 @@ TEST(GlobalGameManager, AWinLeftPendingWhenTheAppClosedCountsBeforeTheLobbyShows
   {
     FlowWorld world;
     world.List(world.AddTemplate("First"));
-    world.List(world.AddTemplate("Second"));
-    world.BuildScene();
-    world.Start();
+    world.LobbyWith("Second");
     world.Play();
     world.Finish(world.player);
     ASSERT_EQ(Stored(world), (StoredValues{0, 1, 100, 3}));

@@ -19,9 +19,7 @@ class RewardsTest : public ::testing::Test {
  protected:
   // One level with a podium and one bonus level without, entered through the game state.
   void Enter(bool podium) {
-    world.List(world.AddTemplate(podium ? "Race" : "Gems", podium ? LevelSpec() : LevelSpec("LevelBonus").NoPodium()));
-    world.BuildScene();
-    world.Start();
+    world.LobbyWith(podium ? "Race" : "Gems", podium ? LevelSpec() : LevelSpec("LevelBonus").NoPodium());
     world.Play();
   }
   void Push(int times) {

@@ -74,9 +74,7 @@ TEST(WinRules, EachModeDecidesOnItsOwnNewsOnce) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     FlowWorld world;
-    world.List(world.AddTemplate("Level", c.level));
-    world.BuildScene();
-    world.Start();
+    world.LobbyWith("Level", c.level);
     world.Play();
     ASSERT_TRUE(world.Game()->IsGameStarted());
     EXPECT_EQ(Play(world, c.script), c.after);
@@ -85,9 +83,7 @@ TEST(WinRules, EachModeDecidesOnItsOwnNewsOnce) {
 
 TEST(WinRules, TheFallenBotsAreCountedAgainFromZeroAfterAReset) {
   FlowWorld world;
-  world.List(world.AddTemplate("Arena", LevelSpec("LevelArena").NoPodium()));
-  world.BuildScene();
-  world.Start();
+  world.LobbyWith("Arena", LevelSpec("LevelArena").NoPodium());
   world.Play();
   EXPECT_EQ(Play(world, "bb"), "--");
   world.Game()->ForceReset();
@@ -99,9 +95,7 @@ TEST(WinRules, TheFallenBotsAreCountedAgainFromZeroAfterAReset) {
 TEST(WinRules, RacerNewsOutsideTheModesStateDecidesNothing) {
   FlowWorld world;
   world.List(world.AddTemplate("Arena", LevelSpec("LevelArena").NoPodium()));
-  world.List(world.AddTemplate("Race"));
-  world.BuildScene();
-  world.Start();
+  world.LobbyWith("Race");
   world.Play();
   world.manager->EnterStartLobbyState();
   // The lobby, then a Default level: the Arena's fall handlers have left with its state.
@@ -136,9 +130,7 @@ TEST(ModeStates, EachAnswersItsModeBotsCurrencyAndHeadline) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.level.levelClass);
     FlowWorld world;
-    world.List(world.AddTemplate("Level", c.level));
-    world.BuildScene();
-    world.Start();
+    world.LobbyWith("Level", c.level);
     world.Play();
     auto* game = world.Game();
     EXPECT_EQ(game->GetGameModeType(), c.mode);
@@ -160,9 +152,7 @@ TEST(ModeStates, EachAnswersItsModeBotsCurrencyAndHeadline) {
 
 TEST(ModeStates, EachModesHubHearsEnterResetStartOutcomeAndExitRightAfterTheGameHubs) {
   FlowWorld world;
-  world.List(world.AddTemplate("Fuel", LevelSpec("LevelTrellon").Trellon(1)));
-  world.BuildScene();
-  world.Start();
+  world.LobbyWith("Fuel", LevelSpec("LevelTrellon").Trellon(1));
   namespace T = Zarvik::GameTrellon;
   Kestrin::Testing::EventWatcher watch;
   watch.Watch(GameEvents::PostEnterGameState)
@@ -210,9 +200,7 @@ TEST(ModeStates, ARaceWithoutAPodiumIsWonByThePlayersFinishAndBotsDecideNothing)
   for (const char* cls : {"LevelDefault", "LevelDefaultTrivia", "LevelTipToe"}) {
     SCOPED_TRACE(cls);
     FlowWorld world;
-    world.List(world.AddTemplate("Bare", LevelSpec(cls).NoPodium()));
-    world.BuildScene();
-    world.Start();
+    world.LobbyWith("Bare", LevelSpec(cls).NoPodium());
     world.Play();
     EXPECT_EQ(Play(world, "BBBB"), "----");
     EXPECT_GE(world.host.Logs().Count(eng::LogType::Error, "has no finish podium"), 1);
@@ -223,9 +211,7 @@ TEST(ModeStates, ARaceWithoutAPodiumIsWonByThePlayersFinishAndBotsDecideNothing)
 
 TEST(ModeStates, AFuelRaceWithoutItsInfosHasNoBotsAndTheDefaultTicks) {
   FlowWorld world;
-  world.List(world.AddTemplate("Fuel", LevelSpec("LevelTrellon")));
-  world.BuildScene();
-  world.Start();
+  world.LobbyWith("Fuel", LevelSpec("LevelTrellon"));
   world.Play();
   world.host.Logs().Clear();
   EXPECT_EQ(world.Game()->GetBotsCount(), 0);
@@ -235,9 +221,7 @@ TEST(ModeStates, AFuelRaceWithoutItsInfosHasNoBotsAndTheDefaultTicks) {
 
 TEST(ModeStates, TheTicksOfTheColourCallAreAskedOnlyInsideAGameState) {
   FlowWorld world;
-  world.List(world.AddTemplate("Race"));
-  world.BuildScene();
-  world.Start();
+  world.LobbyWith("Race");
   EXPECT_THROW(world.settings->tikCount(), std::logic_error);
 }
 

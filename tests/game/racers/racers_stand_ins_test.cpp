@@ -43,9 +43,7 @@ TEST(FinishPedestal, PlacesAreTakenInArrivalOrderUpToThePlacesOfTheMode) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     FlowWorld world;
-    world.List(world.AddTemplate("Race", c.level));
-    world.BuildScene();
-    world.Start();
+    world.LobbyWith("Race", c.level);
     world.Play();
     Kestrin::Testing::EventWatcher watch;
     watch.Watch(GameEvents::FinishPedestalLimitReached);
@@ -64,9 +62,7 @@ TEST(FinishPedestal, PlacesAreTakenInArrivalOrderUpToThePlacesOfTheMode) {
 
 TEST(FinishPedestal, ARacerStandsOnItsPlacesPointAndTheResetEmptiesThePodium) {
   FlowWorld world;
-  world.List(world.AddTemplate("Race"));
-  world.BuildScene();
-  world.Start();
+  world.LobbyWith("Race");
   world.Play();
   auto* podium = world.Podium();
   podium->TryTakePlace(world.bots[0]);
