@@ -4,8 +4,10 @@
 #include "game/economy/economy_types.h"
 #include "game/flow/flow_types.h"
 #include "game/levels/levels_types.h"
+#include "game/levels/mode_hiders.h"
 #include "game/racers/racers_types.h"
 #include "game/skins/skins_types.h"
+#include "meta/meta_types.h"
 
 namespace Zarvik {
 
@@ -17,6 +19,8 @@ void RegisterGameTypes() {
   RegisterRacersTypes();
   RegisterEconomyTypes();
   RegisterSkinsTypes();
+  RegisterModeHiders();
+  Orlesk::RegisterMetaTypes();
 }
 
 }  // namespace Zarvik

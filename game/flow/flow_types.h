@@ -1,7 +1,7 @@
 #pragma once
 namespace Zarvik {
 
-/// Registers the game flow's content types and checks.
+/// Registers the content types of the game flow (game/flow/). Called by RegisterGameTypes.
 void RegisterFlowTypes();
 
 }  // namespace Zarvik
