@@ -4,6 +4,7 @@
 
 #include "engine/assets/type_registry.h"
 #include "engine/audio/audio_source.h"
+#include "engine/camera_rig/camera_rig_types.h"
 #include "engine/core/static_reset.h"
 #include "engine/physics/physics.h"
 #include "engine/render/particle_system.h"
@@ -20,10 +21,11 @@ TestHost::TestHost() : TestHost(Options{}) {}
 
 TestHost::TestHost(Options options) {
   ResetStatics();
-  // Content names the render, UI, physics and audio types the engine defines.
+  // Content names the render, UI, physics, camera-rig and audio types the engine defines.
   RegisterRenderTypes();
   RegisterUiTypes();
   RegisterPhysicsTypes();
+  RegisterCameraRigTypes();
   ENG_REGISTER_COMPONENT(AudioSource);
   Clock::SetCurrent(&clock_);
   log_ = std::make_unique<LogCapture>();

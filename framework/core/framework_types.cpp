@@ -2,6 +2,7 @@
 
 #include "engine/assets/type_registry.h"
 #include "engine/audio/audio_source.h"
+#include "engine/camera_rig/camera_rig_types.h"
 #include "engine/physics/physics.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/ui_types.h"
@@ -42,6 +43,8 @@ void RegisterFrameworkTypes() {
   eng::RegisterUiTypes();
   // Bodies and colliders are placed in scenes and templates.
   eng::RegisterPhysicsTypes();
+  // Virtual cameras and the brain on the rendering camera.
+  eng::RegisterCameraRigTypes();
   // Sound and pointer input; the engine's audio source comes in here too, like the render types.
   ENG_REGISTER_COMPONENT(eng::AudioSource);
   ENG_REGISTER_COMPONENT(InputManager);
