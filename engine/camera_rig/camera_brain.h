@@ -34,7 +34,7 @@ Json WriteValue<CameraUpdateClock>(const CameraUpdateClock& v, const WriteContex
 
 class CameraBrain : public Component {
  public:
-  ENG_TYPE_NAME(CameraBrain)
+  ENG_COMPONENT(CameraBrain)
 
   /// Used when the incoming camera carries no blend of its own; read when a switch happens.
   const CameraBlendDefinition& GetDefaultBlend() const { return defaultBlend_; }

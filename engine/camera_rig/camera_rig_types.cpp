@@ -1,5 +1,3 @@
-#include "engine/camera_rig/camera_rig_types.h"
-
 #include "engine/assets/type_registry.h"
 #include "engine/camera_rig/camera_brain.h"
 #include "engine/camera_rig/virtual_camera.h"

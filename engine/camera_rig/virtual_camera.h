@@ -15,7 +15,7 @@ namespace eng {
 
 class VirtualCamera : public Component {
  public:
-  ENG_TYPE_NAME(VirtualCamera)
+  ENG_COMPONENT(VirtualCamera)
 
   /// Higher wins; read by the brain at its next camera update.
   int GetPriority() const { return priority_; }

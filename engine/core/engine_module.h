@@ -16,7 +16,7 @@
 //                                               transforms, then trigger and contact notices
 //   Physics           200   CameraRigModule    brains on the physics-step clock, after the world moved
 //   UiEvents          100   UiEventModule      the current event system's pointer notices
-//   Frame                   (animators)
+//   Frame             100   AnimationModule    every enabled animator in creation order: states, events, bones
 //   LateFrame         100   CameraRigModule    brains on the late-frame clock
 //   Render            100   GlRenderer         draws the frame, saves a requested screenshot, swaps
 //   EndOfFrame
@@ -45,6 +45,7 @@ inline constexpr int kInputSnapshot = 200;
 inline constexpr int kPhysicsWorld = 100;
 inline constexpr int kCameraRigPhysics = 200;
 inline constexpr int kUiEvents = 100;
+inline constexpr int kAnimators = 100;
 inline constexpr int kCameraRigLate = 100;
 inline constexpr int kRenderer = 100;
 }  // namespace module_order

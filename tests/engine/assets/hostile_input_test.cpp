@@ -9,9 +9,9 @@
 #include "engine/assets/json_io.h"
 #include "engine/assets/project.h"
 #include "engine/assets/scene_file.h"
+#include "engine/assets/type_registry.h"
 #include "engine/physics/physics.h"
 #include "engine/render/particle_system.h"
-#include "engine/ui/ui_types.h"
 #include "engine/testing/temp_folder.h"
 
 namespace {

@@ -287,12 +287,14 @@ constexpr float kFrame = 1.0f / 128;
 // A follower moving its camera point in each physics step, and a reader of the rendering camera in the
 // frame's per-frame hooks (after the physics steps, before the late pass).
 struct Follower : eng::Component {
+  ENG_COMPONENT(Follower)
   void OnPhysicsStep() override {
     Vector3 p = GetTransform()->GetPosition();
     GetTransform()->SetPosition(p + Vector3{1, 0, 0});
   }
 };
 struct Reader : eng::Component {
+  ENG_COMPONENT(Reader)
   eng::Transform* camera = nullptr;
   float seenX = 0;
   void OnFrame() override { seenX = camera->GetPosition().x; }

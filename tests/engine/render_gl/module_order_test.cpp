@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/animation_module.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/camera_rig/camera_rig_module.h"
 #include "engine/core/engine.h"
@@ -35,6 +36,7 @@ TEST(EngineModuleOrder, EachStageRunsItsModulesInTheStatedOrder) {
   engine.AddModule<eng::SdlWindow>(options);
   engine.AddModule<eng::GlRenderer>(&eng::SdlWindow::GetProcAddress);  // needs the window's GL context
   engine.AddModule<eng::AudioModule>();
+  engine.AddModule<eng::AnimationModule>();
 
   std::vector<std::string> plan;
   for (const auto& e : engine.StagePlan())
@@ -45,6 +47,7 @@ TEST(EngineModuleOrder, EachStageRunsItsModulesInTheStatedOrder) {
                       "Physics: PhysicsModule",
                       "Physics: CameraRigModule",  // after the world, so it sees where bodies moved
                       "UiEvents: UiEventModule",
+                      "Frame: AnimationModule",
                       "LateFrame: CameraRigModule",
                       "Render: GlRenderer",
                   }));
