@@ -39,6 +39,8 @@ class CameraBrain : public Component {
   /// Used when the incoming camera carries no blend of its own; read when a switch happens.
   const CameraBlendDefinition& GetDefaultBlend() const { return defaultBlend_; }
   void SetDefaultBlend(const CameraBlendDefinition& blend) { defaultBlend_ = blend; }
+  /// The style alone; the time stays for when a blending style comes back.
+  void SetDefaultBlendStyle(CameraBlendStyle style) { defaultBlend_.style = style; }
   /// Taken from the next pass of the chosen point on; a running blend carries on under the new clock.
   CameraUpdateClock GetUpdateClock() const { return updateClock_; }
   void SetUpdateClock(CameraUpdateClock clock) { updateClock_ = clock; }

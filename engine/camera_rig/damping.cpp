@@ -4,6 +4,36 @@
 
 namespace eng {
 
+float SmoothFactor(float rate, float dt) {
+  const float k = rate * dt;
+  if (!(k > 0)) return 0;
+  return k < 1 ? k : 1;
+}
+
+float SmoothTowards(float current, float target, float rate, float dt) {
+  return current + (target - current) * SmoothFactor(rate, dt);
+}
+
+Vector3 SmoothTowards(Vector3 current, Vector3 target, float rate, float dt) {
+  return current + (target - current) * SmoothFactor(rate, dt);
+}
+
+Vector3 SmoothTowards(Vector3 current, Vector3 target, Vector3 rates, float dt) {
+  return {SmoothTowards(current.x, target.x, rates.x, dt), SmoothTowards(current.y, target.y, rates.y, dt),
+          SmoothTowards(current.z, target.z, rates.z, dt)};
+}
+
+Quaternion SmoothTowards(Quaternion current, Quaternion target, float rate, float dt) {
+  return Quaternion::Lerp(current, target, SmoothFactor(rate, dt));
+}
+
+Quaternion SmoothForwardTowards(Quaternion current, Vector3 forward, float rate, float dt) {
+  const Vector3 blended = SmoothTowards(current * Vector3::Forward(), forward, rate, dt);
+  // LookRotation would turn a zero direction into the identity, a jump the follower never asked for.
+  if (blended.SqrMagnitude() < 1e-12f) return current;
+  return Quaternion::LookRotation(blended);
+}
+
 float DampFraction(float dampTime, float dt) {
   if (!(dt > 0)) return 0;
   if (!(dampTime > 0)) return 1;

@@ -9,6 +9,7 @@
 
 #include "engine/assets/json_io.h"
 #include "engine/camera_rig/virtual_camera.h"
+#include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/testing/approx.h"
 #include "engine/testing/test_host.h"
@@ -236,6 +237,38 @@ TEST_F(CameraRig, ASwitchMidBlendStartsFromThePoseOnScreen) {
   host.Step(64);
   EXPECT_FALSE(brain->IsBlending());
   EXPECT_TRUE(Near(CameraPosition(), Vector3{12, 0, 0}));
+}
+
+TEST_F(CameraRig, APriorityRaisedMidBlendTurnsBackAndAPauseHoldsTheBlend) {
+  brain->SetDefaultBlend({CameraBlendStyle::EaseInOut, 5});
+  brain->SetDefaultBlendStyle(CameraBlendStyle::Linear);
+  EXPECT_EQ(brain->GetDefaultBlend(), (CameraBlendDefinition{CameraBlendStyle::Linear, 5}));
+  brain->SetDefaultBlend({CameraBlendStyle::Linear, 1});
+  VirtualCamera* a = AddPoint("A", {0, 0, 0});
+  host.Step();
+  AddPoint("B", {8, 0, 0});
+  host.Step(33);
+  EXPECT_TRUE(Near(CameraPosition(), Vector3{4, 0, 0}));
+
+  // The game pauses (time scale 0): the blend on the frame's scaled time stands still.
+  eng::Time::setTimeScale(0);
+  host.Step(16);
+  EXPECT_EQ(brain->BlendElapsed(), 0.5f);
+  EXPECT_TRUE(Near(CameraPosition(), Vector3{4, 0, 0}));
+  eng::Time::setTimeScale(1);
+
+  // A outranks B again: back toward A from the pose on screen (the running blend a frame on, x 4.125), over
+  // the full time of the blend.
+  a->SetPriority(20);
+  host.Step();
+  EXPECT_EQ(brain->LiveCamera(), a);
+  EXPECT_EQ(brain->BlendElapsed(), 0.0f);
+  EXPECT_TRUE(Near(CameraPosition(), Vector3{4.125f, 0, 0}));
+  host.Step(32);
+  EXPECT_TRUE(Near(CameraPosition(), Vector3{2.0625f, 0, 0}));
+  host.Step(32);
+  EXPECT_FALSE(brain->IsBlending());
+  EXPECT_TRUE(Near(CameraPosition(), Vector3{0, 0, 0}));
 }
 
 TEST_F(CameraRig, TheLiveLensIsWrittenAndValuesTheCameraCannotUseAreRefused) {
