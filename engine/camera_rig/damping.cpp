@@ -4,6 +4,21 @@
 
 namespace eng {
 
+namespace {
+using Share = float (*)(float, float);
+
+template <class T>
+T Close(T current, T target, float share) {
+  return current + (target - current) * share;
+}
+
+// Each axis with its own setting for `share`.
+Vector3 CloseByAxis(Vector3 current, Vector3 target, Vector3 settings, float dt, Share share) {
+  return {Close(current.x, target.x, share(settings.x, dt)), Close(current.y, target.y, share(settings.y, dt)),
+          Close(current.z, target.z, share(settings.z, dt))};
+}
+}  // namespace
+
 float SmoothFactor(float rate, float dt) {
   const float k = rate * dt;
   if (!(k > 0)) return 0;
@@ -11,16 +26,15 @@ float SmoothFactor(float rate, float dt) {
 }
 
 float SmoothTowards(float current, float target, float rate, float dt) {
-  return current + (target - current) * SmoothFactor(rate, dt);
+  return Close(current, target, SmoothFactor(rate, dt));
 }
 
 Vector3 SmoothTowards(Vector3 current, Vector3 target, float rate, float dt) {
-  return current + (target - current) * SmoothFactor(rate, dt);
+  return Close(current, target, SmoothFactor(rate, dt));
 }
 
 Vector3 SmoothTowards(Vector3 current, Vector3 target, Vector3 rates, float dt) {
-  return {SmoothTowards(current.x, target.x, rates.x, dt), SmoothTowards(current.y, target.y, rates.y, dt),
-          SmoothTowards(current.z, target.z, rates.z, dt)};
+  return CloseByAxis(current, target, rates, dt, SmoothFactor);
 }
 
 Quaternion SmoothTowards(Quaternion current, Quaternion target, float rate, float dt) {
@@ -43,16 +57,15 @@ float DampFraction(float dampTime, float dt) {
 }
 
 float Damp(float current, float target, float dampTime, float dt) {
-  return current + (target - current) * DampFraction(dampTime, dt);
+  return Close(current, target, DampFraction(dampTime, dt));
 }
 
 Vector3 Damp(Vector3 current, Vector3 target, float dampTime, float dt) {
-  return current + (target - current) * DampFraction(dampTime, dt);
+  return Close(current, target, DampFraction(dampTime, dt));
 }
 
 Vector3 Damp(Vector3 current, Vector3 target, Vector3 dampTimes, float dt) {
-  return {Damp(current.x, target.x, dampTimes.x, dt), Damp(current.y, target.y, dampTimes.y, dt),
-          Damp(current.z, target.z, dampTimes.z, dt)};
+  return CloseByAxis(current, target, dampTimes, dt, DampFraction);
 }
 
 Quaternion Damp(Quaternion current, Quaternion target, float dampTime, float dt) {
