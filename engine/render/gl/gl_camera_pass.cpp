@@ -103,7 +103,6 @@ void GlRenderer::Impl::DrawCamera(Camera& camera) {
     group.items.push_back(instance);
     ++stats->meshInstances;
   }
-  if (groups.empty()) return;
 
   instances.clear();
   std::vector<std::size_t> offsets;
@@ -156,6 +155,7 @@ void GlRenderer::Impl::DrawCamera(Camera& camera) {
     ++stats->drawCalls;
     ++stats->meshBatches;
   }
+  particles.Draw(camera, *stats, [this](Texture2D& t) { return UploadTexture(t); });
   gl::BindVertexArray(0);
   gl::DepthMask(GL_TRUE);
   gl::Disable(GL_BLEND);

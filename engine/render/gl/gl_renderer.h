@@ -36,6 +36,9 @@ struct GlFrameStats {
   /// Images and glyphs drawn as quads, and the canvases they came from.
   int uiQuads = 0;
   int canvases = 0;
+  /// Particles drawn as quads (summed over cameras) and the per-material draws they went into.
+  int particles = 0;
+  int particleBatches = 0;
   /// GL errors raised while drawing; anything but 0 is a renderer bug.
   int glErrors = 0;
 };

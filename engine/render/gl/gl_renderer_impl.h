@@ -14,6 +14,7 @@
 #include "engine/math/color.h"
 #include "engine/math/vector.h"
 #include "engine/render/gl/gl_api.h"
+#include "engine/render/gl/gl_particles.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/gl/glyph_atlas.h"
 
@@ -116,6 +117,8 @@ struct GlRenderer::Impl {
 
   // One fence per frame still being drawn, oldest first.
   std::deque<GLsync> framesInFlight;
+
+  detail::GlParticlePass particles;
 
   void Init();
   ~Impl();
