@@ -95,6 +95,18 @@ void StartLobby::DescribeOperations(eng::Operations<StartLobby>& o) {
 
 void StartLobby::OnCreated() {
   CanvasElement::OnCreated();
+  BuildStates();
+}
+
+void StartLobby::Subscribe() {
+  CanvasElement::Subscribe();
+  // A screen saved active is switched off by its canvas root before its creation hook runs; the machine must
+  // listen from the canvas set-up on all the same.
+  BuildStates();
+}
+
+void StartLobby::BuildStates() {
+  if (stateNotInLobby) return;
   stateNotInLobby = std::make_unique<StartLobbyStateNotInLobby>(this);
   stateLobby = std::make_unique<StartLobbyStateLobby>(this);
   statePlayerMoveToNextTile = std::make_unique<StartLobbyStatePlayerMoveToNextTile>(this);

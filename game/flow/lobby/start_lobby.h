@@ -79,6 +79,7 @@ class StartLobby : public Kestrin::UI::CanvasElement {
   StartLobbyStateLobby* GetStateLobby() const { return stateLobby.get(); }
   StartLobbyStatePlayerMoveToNextTile* GetStatePlayerMoveToNextTile() const { return statePlayerMoveToNextTile.get(); }
 
+  void Subscribe() override;
   void UpdateCurrentLevelInfo();
   void ShowActualButtons();
   void AnimatePlayButton();
@@ -103,6 +104,8 @@ class StartLobby : public Kestrin::UI::CanvasElement {
   void OnStartHiding() override;
 
  private:
+  /// The three states and the first, once.
+  void BuildStates();
   Kestrin::StateMachine<StartLobby, StartLobbyState> currentState;
   std::unique_ptr<StartLobbyStateNotInLobby> stateNotInLobby;
   std::unique_ptr<StartLobbyStateLobby> stateLobby;

@@ -3,6 +3,7 @@
 // tiles with every marker, the character with its animator), the analytics manager, and a canvas root with
 // the scroll control, the back-button screen and the lobby screen with both Play holders.
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ struct MapSpec {
   int passed = 0;
   /// The mode of every level after the first (index 0 is the first level); Default when not given.
   std::vector<flow_test::LevelSpec> levels;
+  /// Registers test-only types on the fresh host before the level templates are read.
+  void (*registerTypes)() = nullptr;
 };
 
 class LobbyWorld {
@@ -75,6 +78,7 @@ class LobbyWorld {
   eng::GameObject* newButtons = nullptr;
 
   explicit LobbyWorld(MapSpec spec = {}) : spec_(std::move(spec)) {
+    if (spec_.registerTypes) spec_.registerTypes();
     auto& res = flow.resources;
     locations = res.AddForTests("Settings/LocationSettings", std::make_unique<Zarvik::Game::LocationSettings>());
     for (int count : spec_.locations) {
