@@ -69,7 +69,7 @@ struct World {
     auto* tile = g->AddComponent<Zarvik::Lobby::WorldMapTile>();
     auto marker = [g](const char* name) {
       eng::GameObject* o = eng::CreateGameObject(name);
-      o->GetTransform()->SetParent(g->GetTransform());
+      o->GetTransform()->SetParent(g->GetTransform(), false);
       return eng::Ref<eng::GameObject>(o);
     };
     eng::GameObject* body = marker("Body").Get();

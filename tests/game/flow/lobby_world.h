@@ -168,7 +168,7 @@ class LobbyWorld {
     auto* tile = g->AddComponent<WorldMapTile>();
     auto child = [g](const char* name) {
       eng::GameObject* o = eng::CreateGameObject(name);
-      o->GetTransform()->SetParent(g->GetTransform());
+      o->GetTransform()->SetParent(g->GetTransform(), false);
       return o;
     };
     tile->viewRenderer = eng::Ref<eng::Renderer>(child("Body")->AddComponent<eng::MeshRenderer>());
