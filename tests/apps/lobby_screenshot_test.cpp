@@ -34,7 +34,7 @@ const Color kPlay{0.2f, 0.8f, 0.3f, 1};
 TEST(LobbyScreenshot, TheNumberedTilesShowInTheirModesColoursUnderPlay) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   // Level 1 Default (blue), level 2 Arena (pink), then Default again; the end tile shows RandomInfo's grey.
-  lobby_test::LobbyWorld world({.locations = {3, 2}, .step = 3, .levels = {{}, flow_test::LevelSpec("LevelArena")}});
+  lobby_test::LobbyWorld world(lobby_test::MapSpec().Step(3).Levels({{}, flow_test::LevelSpec("LevelArena")}));
   eng::Engine& engine = world.flow.host.GetEngine();
   eng::SdlWindow* window = nullptr;
   eng::GlRenderer* renderer = nullptr;

@@ -76,7 +76,7 @@ TEST(StartLobby, ShowingPicksTheButtonGroupsTheFirstLevelObjectsAndThePlayHolder
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.passed) + (c.meta ? " meta" : " control") + (c.watchAds ? " ads" : ""));
-    lobby_test::MapSpec spec{.passed = c.passed};
+    lobby_test::MapSpec spec = lobby_test::MapSpec().Passed(c.passed);
     spec.levels.resize(2);
     if (c.watchAds) spec.levels[1].WatchAds();
     lobby_test::LobbyWorld world(spec);
@@ -122,7 +122,7 @@ TEST(StartLobby, TheCameraRuleHidesAtTheTriggerAndShowsWithinPointEightOfTheChar
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    lobby_test::LobbyWorld world({.passed = c.passed});
+    lobby_test::LobbyWorld world(lobby_test::MapSpec().Passed(c.passed));
     world.Start();
     world.pivot->SetPosition({0, 0, world.TileZ(0) + c.pivotZ});
     if (!c.startShown) world.lobby->InstantHide();
@@ -135,7 +135,7 @@ TEST(StartLobby, TheCameraRuleHidesAtTheTriggerAndShowsWithinPointEightOfTheChar
 }
 
 TEST(StartLobby, AWalkHidesTheScreenLocksTheScrollAndTheArrivalShowsItAgain) {
-  lobby_test::LobbyWorld world({.passed = 1});
+  lobby_test::LobbyWorld world(lobby_test::MapSpec().Passed(1));
   world.Start();
   Kestrin::Testing::EventWatcher watch;
   watch.Watch(LobbyWorldMapEvents::LockScroll).Watch(LobbyWorldMapEvents::UnlockScroll);
@@ -153,7 +153,7 @@ TEST(StartLobby, AWalkHidesTheScreenLocksTheScrollAndTheArrivalShowsItAgain) {
 }
 
 TEST(StartLobby, TheSkipMovesTheLevelOnWithoutAVideoOrALevelIncreaseAndWalksTheCharacter) {
-  lobby_test::LobbyWorld world({.passed = 1, .levels = {{}, flow_test::LevelSpec().WatchAds()}});
+  lobby_test::LobbyWorld world(lobby_test::MapSpec().Passed(1).Levels({{}, flow_test::LevelSpec().WatchAds()}));
   world.Start();
   Kestrin::Testing::EventWatcher watch;
   watch.Watch(GameEvents::LevelIncreased).Watch(GameEvents::WatchAdsToPlayLevelSkipped).Watch(
@@ -167,7 +167,7 @@ TEST(StartLobby, TheSkipMovesTheLevelOnWithoutAVideoOrALevelIncreaseAndWalksTheC
 }
 
 TEST(StartLobby, TheRewardedPlayShakesWithoutAVideoAndARepeatedRewardReportStartsOneLevel) {
-  lobby_test::LobbyWorld world({.levels = {flow_test::LevelSpec().WatchAds()}});
+  lobby_test::LobbyWorld world(lobby_test::MapSpec().Levels({flow_test::LevelSpec().WatchAds()}));
   world.Start();
   world.lobby->Click_PlayWithRewarded();  // no video ready
   EXPECT_TRUE(world.playRewarded->ContainsSequence(Kestrin::UI::BaseButton::ShakeSequenceID));
@@ -188,7 +188,7 @@ TEST(StartLobby, TheRewardedPlayShakesWithoutAVideoAndARepeatedRewardReportStart
 }
 
 TEST(StartLobby, AVideoClosedWithoutRewardChangesNothing) {
-  lobby_test::LobbyWorld world({.levels = {flow_test::LevelSpec().WatchAds()}});
+  lobby_test::LobbyWorld world(lobby_test::MapSpec().Levels({flow_test::LevelSpec().WatchAds()}));
   world.Start();
   world.flow.sdk.SetRewardedAvailable(true);
   world.lobby->Click_PlayWithRewarded();
@@ -201,7 +201,7 @@ TEST(StartLobby, AVideoClosedWithoutRewardChangesNothing) {
 
 TEST(StartLobby, ALevelNoGameStatePlaysLeavesTheLobbyShownWithItsScrollControl) {
   lobby_test::LobbyWorld world(
-      {.levels = {flow_test::LevelSpec("NoStateLevel")}, .registerTypes = [] { ENG_REGISTER_COMPONENT(NoStateLevel); }});
+      lobby_test::MapSpec().Levels({flow_test::LevelSpec("NoStateLevel")}).Register([] { ENG_REGISTER_COMPONENT(NoStateLevel); }));
   world.Start();
   world.lobby->Click_Play();
   ASSERT_FALSE(world.lobby->IsShown());

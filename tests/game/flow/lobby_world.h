@@ -50,6 +50,12 @@ struct MapSpec {
   std::vector<flow_test::LevelSpec> levels;
   /// Registers test-only types on the fresh host before the level templates are read.
   void (*registerTypes)() = nullptr;
+
+  MapSpec& Locations(std::vector<int> counts) { locations = std::move(counts); return *this; }
+  MapSpec& Step(float metres) { step = metres; return *this; }
+  MapSpec& Passed(int levels) { passed = levels; return *this; }
+  MapSpec& Levels(std::vector<flow_test::LevelSpec> specs) { levels = std::move(specs); return *this; }
+  MapSpec& Register(void (*fn)()) { registerTypes = fn; return *this; }
 };
 
 class LobbyWorld {
@@ -77,7 +83,7 @@ class LobbyWorld {
   eng::GameObject* controlButtons = nullptr;
   eng::GameObject* newButtons = nullptr;
 
-  explicit LobbyWorld(MapSpec spec = {}) : spec_(std::move(spec)) {
+  explicit LobbyWorld(MapSpec spec = MapSpec()) : spec_(std::move(spec)) {
     if (spec_.registerTypes) spec_.registerTypes();
     auto& res = flow.resources;
     locations = res.AddForTests("Settings/LocationSettings", std::make_unique<Zarvik::Game::LocationSettings>());

@@ -46,7 +46,7 @@ TEST(WorldMapGenerator, TheActiveTileIsTheCurrentLevelsAndTheLastOnceEveryLevelS
   };
   for (const Case& c : {Case{0, 0, true}, Case{2, 2, false}, Case{5, 5, false}, Case{9, 5, false}}) {
     SCOPED_TRACE(c.passed);
-    lobby_test::LobbyWorld world({.passed = c.passed});
+    lobby_test::LobbyWorld world(lobby_test::MapSpec().Passed(c.passed));
     world.Start();
     EXPECT_EQ(world.generator->GetActiveLevelTile(), world.tiles[static_cast<std::size_t>(c.active)]);
     EXPECT_EQ(world.generator->ActiveTileIsFirst(), c.first);
@@ -56,7 +56,7 @@ TEST(WorldMapGenerator, TheActiveTileIsTheCurrentLevelsAndTheLastOnceEveryLevelS
 
 TEST(WorldMapTile, EachTileShowsItsNumberStatusAndModeExceptTheEndTile) {
   // Two levels passed: tiles 1-2 completed, tile 3 current (and its location's last), 4-5 next, 6 the end.
-  lobby_test::LobbyWorld world({.passed = 2, .levels = {{}, {}, {}, flow_test::LevelSpec().WatchAds()}});
+  lobby_test::LobbyWorld world(lobby_test::MapSpec().Passed(2).Levels({{}, {}, {}, flow_test::LevelSpec().WatchAds()}));
   world.Start();
   struct Case {
     int tile;
@@ -115,7 +115,7 @@ TEST(WorldMapManager, TheLimitIsTheEndOfTheCharactersLocationPlusTheOffsetExcept
 }
 
 TEST(WorldMapManager, ScrollingMapsZeroToTheFirstTileAndOneToTheLimitAndFocusAgreesWithIt) {
-  lobby_test::LobbyWorld world({.passed = 1});
+  lobby_test::LobbyWorld world(lobby_test::MapSpec().Passed(1));
   world.Start();
   ASSERT_FLOAT_EQ(world.manager->cameraLimit.z, 7);  // the character stands in location 0
   struct Case {
@@ -148,7 +148,7 @@ TEST(WorldMapCharacter, TheWalkLastsTheDistanceOverTheSpeedClampedToTheLimit) {
 }
 
 TEST(WorldMapCharacter, TheFirstEntryPlacesTheCharacterAndALaterOneWalksItToTheNextTile) {
-  lobby_test::LobbyWorld world({.passed = 1});
+  lobby_test::LobbyWorld world(lobby_test::MapSpec().Passed(1));
   world.Start();
   EXPECT_EQ(world.CharacterPosition().z, world.TileZ(1));  // placed, not walked
   EXPECT_EQ(world.character->currentTile.Get(), world.tiles[1]);
@@ -185,7 +185,7 @@ TEST(WorldMapCharacter, TheFirstEntryPlacesTheCharacterAndALaterOneWalksItToTheN
 }
 
 TEST(WorldMapCharacter, TheEndTileStopsEveryFurtherWalk) {
-  lobby_test::LobbyWorld world({.passed = 5});
+  lobby_test::LobbyWorld world(lobby_test::MapSpec().Passed(5));
   world.Start();
   ASSERT_TRUE(world.character->currentTile->isFinish);
   Kestrin::Testing::EventWatcher watch;
@@ -222,7 +222,7 @@ TEST(WorldMapLocationHandler, ScrollingAcrossABorderAnnouncesEachChangeOnceReadi
 
 TEST(WorldMapLocationHandler, ALobbyEntryReappliesTheLocationAndRaisesNothingWhileNoneIsKnown) {
   {
-    lobby_test::LobbyWorld world({.passed = 4});
+    lobby_test::LobbyWorld world(lobby_test::MapSpec().Passed(4));
     world.Start();
     ASSERT_EQ(world.locationHandler->CurrentLocation(), 1);  // the first placement announced it
     Kestrin::Testing::EventWatcher watch;
@@ -230,7 +230,7 @@ TEST(WorldMapLocationHandler, ALobbyEntryReappliesTheLocationAndRaisesNothingWhi
     LobbyEvents::EnterLobbyStartState.Call();
     EXPECT_EQ(watch.Arguments(LobbyWorldMapEvents::ScrollLocationChange), (std::vector<std::tuple<int>>{{1}}));
   }
-  lobby_test::LobbyWorld unknown({.locations = {1}});
+  lobby_test::LobbyWorld unknown(lobby_test::MapSpec().Locations({1}));
   unknown.generator->locationBounds = {{100, 200}};  // the character's tile lies in no bound
   unknown.Start();
   ASSERT_EQ(unknown.locationHandler->CurrentLocation(), -1);
