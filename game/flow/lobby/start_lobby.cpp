@@ -74,10 +74,8 @@ void StartLobby::FirstLevelObjects::HideAll() {
 // ---- The screen ------------------------------------------------------------------------------------
 
 StartLobby::StartLobby() = default;
-StartLobby::~StartLobby() {
-  // The states unsubscribe as they go; none may be current once they are gone.
-  currentState.ChangeState(nullptr);
-}
+// The states' subscriptions leave with them; no exit runs, so tearing the scene down raises nothing.
+StartLobby::~StartLobby() = default;
 
 void StartLobby::DescribeFields(eng::Fields<StartLobby>& f) {
   f.Inherit<Kestrin::UI::CanvasElement>()("levelInfoImg", &StartLobby::levelInfoImg)(
@@ -277,7 +275,8 @@ void StartLobby::StartLobbyStateLobby::StartLevel() {
   host->ChangeState(host->stateNotInLobby.get());
   LobbyWorldMapEvents::RequestHideScroll.Call();
   if (auto* analytics = Kestrin::Analytics::OmbrelAnalyticsManager::GetInstance()) {
-    analytics->SendLevelStartedEvent(Bind<&StartLobbyStateLobby::OnLevelStarted>(this));
+    // Bound to the screen's life: the states go with it, and the SDK may answer after a scene change.
+    analytics->SendLevelStartedEvent(Kestrin::SdkCallback<>(host, [this] { OnLevelStarted(); }));
   } else {
     eng::Log::Error("No analytics manager to tell the level started; the level starts without the notice.");
     OnLevelStarted();
@@ -302,7 +301,8 @@ void StartLobby::StartLobbyStateLobby::Click_Play() {
 void StartLobby::StartLobbyStateLobby::Click_PlayWithRewarded() {
   if (auto* ads = Kestrin::Monetization::OmbrelMonetizationManager::GetInstance())
     ads->ShowRewarded(Kestrin::Monetization::OmbrelMonetizationManager::PlayLevelWatchAdsToPlayPlacementName,
-                      Bind<&StartLobbyStateLobby::OnPlayRewarded>(this));
+                      Kestrin::Monetization::RewardCallback(
+                          host, [this](const eng::AdPlacement& placement) { OnPlayRewarded(placement); }));
 }
 
 void StartLobby::StartLobbyStateLobby::OnPlayRewarded(const eng::AdPlacement&) { StartLevel(); }
