@@ -12,7 +12,10 @@
 #include "engine/audio/null_audio_backend.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/platform/sdk/simulated_publisher_sdk.h"
+#include "engine/render/camera.h"
+#include "engine/ui/text.h"
 #include "engine/ui/rich_text.h"
 #include "framework/buttons/base_button.h"
 #include "framework/events/events.h"
@@ -20,6 +23,7 @@
 #include "framework/ui/canvas_manager.h"
 #include "game/flow/countdown_manager.h"
 #include "game/flow/countdown_settings.h"
+#include "game/flow/game_events.h"
 #include "game/flow/screens/back_to_home_screen.h"
 #include "game/flow/screens/bots_indicators_holder.h"
 #include "game/flow/screens/countdown.h"
@@ -104,6 +108,29 @@ TEST_F(ShippedScreens, TheShippedCountdownScreenShowsATickAndThePoolLendsAPlusOn
   auto* info = Kestrin::PoolsManager::RetrieveElement<Zarvik::Game::UI::InfoText>();
   info->AnimateTranslateFade();
   host.AdvanceSeconds(1);
+  EXPECT_FALSE(info->IsLent());
+}
+
+TEST_F(ShippedScreens, APickUpPopsAPlusOneOverItsWorldPointUnderTheInGameScreenUntilItFades) {
+  eng::GameObject* cam = host.GetEngine().CreateGameObject("Main Camera");
+  cam->SetTag("MainCamera");
+  cam->AddComponent<eng::Camera>();
+  Zarvik::Game::GameEvents::GameStarted.Call();
+  auto* game = Find<Zarvik::Game::UI::Game>();
+  ASSERT_TRUE(game->IsShown());
+  // Straight ahead of the camera: the middle of the screen.
+  game->AnimatePickUp({0, 0, 10});
+  const auto lent = Kestrin::PoolsManager::GetActiveElements<Zarvik::Game::UI::InfoText>();
+  ASSERT_EQ(lent.size(), 1u);
+  Zarvik::Game::UI::InfoText* info = lent[0];
+  EXPECT_EQ(info->GetTransform()->GetParent(), game->GetTransform());
+  EXPECT_EQ(info->textComponent->GetText(), "+1");
+  const eng::Vector2 start = info->GetAnchoredPosition();
+  EXPECT_NEAR(start.x, 0, 0.5f);
+  EXPECT_NEAR(start.y, 0, 0.5f);
+  host.AdvanceSeconds(0.4f);
+  EXPECT_GT(info->GetAnchoredPosition().y, start.y);
+  host.AdvanceSeconds(0.5f);
   EXPECT_FALSE(info->IsLent());
 }
 
