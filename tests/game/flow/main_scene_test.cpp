@@ -3,12 +3,10 @@
 // a switch on real time.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/assets/project.h"
-#include "engine/assets/resources.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/null_audio_backend.h"
@@ -37,7 +35,6 @@ using content_host::FromContent;
 class MainSceneTest : public ::testing::Test {
  protected:
   MainSceneTest() {
-    resources = std::make_unique<eng::Resources>(FromContent().contentRoot);
     eng::Engine& engine = host.GetEngine();
     eng::ApplyProject(engine, eng::LoadProject(FromContent().contentRoot));
     eng::PublisherSdk::SetCurrent(&sdk);
@@ -53,9 +50,6 @@ class MainSceneTest : public ::testing::Test {
     host.Step(2);
   }
 
-  // The settings and templates the game indexes before its first scene, as the game binary does; made once
-  // the types are registered, and kept until the engine has gone.
-  std::unique_ptr<eng::Resources> resources;
   Zarvik::Testing::GameHost host{FromContent()};
   eng::NullAudioBackend& audio = eng::Audio::UseNullBackend();
   eng::SimulatedPublisherSdk sdk{};

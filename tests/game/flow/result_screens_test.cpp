@@ -132,6 +132,21 @@ class ResultWorld {
     world.Play();
     world.fade.Cover();
   }
+  /// Plays the level and decides it; the SDK's answer to the outcome notice comes with the step after.
+  void PlayAndDecide(bool win, bool answered = true) {
+    Play();
+    if (win) {
+      world.Game()->TrySuccessGame();
+    } else {
+      world.Game()->TryLoseGame();
+    }
+    if (answered) Step();
+  }
+  /// A lost level whose lose screen is shown with both buttons taking clicks.
+  void LoseWithButtonsIn() {
+    PlayAndDecide(false);
+    Seconds(kShowTime + 2.3f);
+  }
   void Step(int frames = 1) { world.host.Step(frames); }
   void Seconds(float s) { world.host.AdvanceSeconds(s); }
   /// A press of the player's finger: only a button that takes clicks hears it.
@@ -161,12 +176,7 @@ TEST(ResultScreens, SuccessAndLoseShowOnlyInsideTheSdksCallbackWhileTheStampsSho
   for (const Case c : {Case{"won", true}, Case{"lost", false}}) {
     SCOPED_TRACE(c.name);
     ResultWorld w;
-    w.Play();
-    if (c.win) {
-      w.world.Game()->TrySuccessGame();
-    } else {
-      w.world.Game()->TryLoseGame();
-    }
+    w.PlayAndDecide(c.win, false);
     EXPECT_FALSE(w.success->IsShown());
     EXPECT_FALSE(w.lose->IsShown());
     EXPECT_EQ(w.videoSuccess->IsShown(), c.win);
@@ -185,9 +195,7 @@ TEST(ResultScreens, SuccessAndLoseShowOnlyInsideTheSdksCallbackWhileTheStampsSho
 
 TEST(ResultScreens, SuccessShowsTheWinnerTextClimbsTheLeaderboardOnceAndStartsTheOffer) {
   ResultWorld w;
-  w.Play();
-  w.world.Game()->TrySuccessGame();
-  w.Step();
+  w.PlayAndDecide(true);
   ASSERT_TRUE(w.success->IsShown());
   EXPECT_EQ(w.success->infoText->GetTextComponent()->GetText(), "WINNER!");
   ASSERT_EQ(w.board->GetIncreases().size(), 1u);
@@ -217,13 +225,7 @@ TEST(ResultScreens, TheWinPanelEasesInSineAndTheLosePanelOutBack) {
   for (const Case c : {Case{"InSine", true, 0.2929f}, Case{"OutBack", false, 1.0877f}}) {
     SCOPED_TRACE(c.name);
     ResultWorld w;
-    w.Play();
-    if (c.win) {
-      w.world.Game()->TrySuccessGame();
-    } else {
-      w.world.Game()->TryLoseGame();
-    }
-    w.Step();
+    w.PlayAndDecide(c.win);
     w.Seconds(kShowTime + 0.3f + 0.15f);
     Kestrin::Core::Base* holder = c.win ? w.success->holder.Get() : w.lose->holder.Get();
     EXPECT_NEAR(holder->GetScaleX(), c.halfwayScale, 0.03f);
@@ -232,9 +234,7 @@ TEST(ResultScreens, TheWinPanelEasesInSineAndTheLosePanelOutBack) {
 
 TEST(ResultScreens, RetryTakesClicksOnlyOnceFadedInAfterShowTimePlusOnePointSixSeconds) {
   ResultWorld w;
-  w.Play();
-  w.world.Game()->TryLoseGame();
-  w.Step();
+  w.PlayAndDecide(false);
   ASSERT_TRUE(w.lose->IsShown());
   w.Seconds(kShowTime + 1.6f - 0.05f);
   EXPECT_FALSE(w.retry->IsInteractable());
@@ -280,10 +280,7 @@ TEST(ResultScreens, LoseFlowsLeadToTheLobbyOnceAndASkipCountsTheLevelWithoutAnIn
     SCOPED_TRACE(c.name);
     ResultWorld w;
     w.world.sdk.SetRewardedAvailable(c.videoReady);
-    w.Play();
-    w.world.Game()->TryLoseGame();
-    w.Step();
-    w.Seconds(kShowTime + 2.3f);
+    w.LoseWithButtonsIn();
     w.watch.Clear();
     for (Act a : c.acts) {
       switch (a) {
@@ -314,20 +311,14 @@ TEST(ResultScreens, LoseFlowsLeadToTheLobbyOnceAndASkipCountsTheLevelWithoutAnIn
 TEST(ResultScreens, ALaterShowingOfTheLoseScreenTakesClicksAgain) {
   ResultWorld w;
   w.world.sdk.SetRewardedAvailable(true);
-  w.Play();
-  w.world.Game()->TryLoseGame();
-  w.Step();
-  w.Seconds(kShowTime + 2.3f);
+  w.LoseWithButtonsIn();
   ResultWorld::Press(w.retry);
   w.Step(2);
   w.world.fade.Cover();
   w.Step();
   ASSERT_TRUE(w.InLobby());
   w.Seconds(1);
-  w.Play();
-  w.world.Game()->TryLoseGame();
-  w.Step();
-  w.Seconds(kShowTime + 2.3f);
+  w.LoseWithButtonsIn();
   ResultWorld::Press(w.skip);
   w.world.sdk.GrantReward();
   w.Step(2);

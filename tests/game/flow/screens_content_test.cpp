@@ -43,6 +43,8 @@ using content_host::FromContent;
 
 class ShippedScreens : public ::testing::Test {
  protected:
+  // The main scene alone, as the scene flag starts it, over the content's resources (indexed first, as the
+  // game binary does, and kept until the engine has gone).
   ShippedScreens() {
     resources = std::make_unique<eng::Resources>(FromContent().contentRoot);
     eng::Engine& engine = host.GetEngine();
