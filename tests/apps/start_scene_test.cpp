@@ -14,7 +14,8 @@
 #include "game/flow/progress_bar_fill.h"
 #include "game/flow/screen_loader.h"
 #include "game/testing/game_host.h"
-#include "content_host.h"
+#include "tools/tools_types.h"
+#include "game/flow/content_host.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ class StartSceneTest : public ::testing::Test {
  protected:
   StartSceneTest() {
     const eng::ProjectSettings project = eng::LoadProject(FromContent().contentRoot);
+    Tools::RegisterToolsTypes();  // the main scene holds the race driver
     eng::ApplyProject(host.GetEngine(), project);
     eng::PublisherSdk::SetCurrent(&sdk);
     host.GetEngine().Start();
