@@ -64,7 +64,12 @@ TEST_F(StartSceneTest, HoldsOnlyTheLoadingScreenWhoseBarFillsAndWhichLeavesTheMa
   EXPECT_NE(scenes.GetSceneByBuildIndex(1), nullptr);
   host.AdvanceSeconds(2);
   EXPECT_FALSE(bar);
-  EXPECT_EQ(start->ObjectCount(), 0u);
+  // The start scene stays active, so what the main scene makes at run time (the pools' root) lands in it;
+  // the loading screen itself must be gone.
+  for (eng::GameObject* left : start->GetRootGameObjects()) {
+    EXPECT_EQ(left->GetComponent<Zarvik::Global::ScreenLoader>(), nullptr) << left->GetName();
+    EXPECT_EQ(left->GetComponent<eng::Canvas>(), nullptr) << left->GetName();
+  }
   EXPECT_EQ(scenes.GetActiveScene(), start);
   EXPECT_EQ(host.Logs().Count(eng::LogType::Error), 0);
 }
