@@ -19,6 +19,8 @@ void GlRenderer::Impl::Render(int w, int h) {
   width = std::max(1, w);
   height = std::max(1, h);
   gl::Disable(GL_SCISSOR_TEST);
+  BindTarget();
+  stats->samples = msaaFramebuffer ? samples : 0;
   gl::Viewport(0, 0, width, height);
   gl::DepthMask(GL_TRUE);
   // Whatever no camera covers is black rather than last frame's leftovers.
@@ -27,6 +29,7 @@ void GlRenderer::Impl::Render(int w, int h) {
   for (Camera* camera : Camera::AllCameras()) DrawCamera(*camera);
   DrawUi();
   gl::Disable(GL_SCISSOR_TEST);
+  ResolveTarget();
   if (frame % 60 == 0) EvictUnused();
   ThrottleFrames();
   for (int i = 0; i < 16 && gl::GetError() != GL_NO_ERROR; ++i) ++stats->glErrors;
@@ -84,6 +87,7 @@ RgbaImage GlRenderer::ReadPixels() const {
   if (image.width <= 0 || image.height <= 0) return image;
   const std::size_t row = static_cast<std::size_t>(image.width) * 4;
   std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(image.height));
+  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
   gl::ReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
   image.pixels.resize(bottomUp.size());

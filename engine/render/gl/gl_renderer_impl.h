@@ -114,6 +114,11 @@ struct GlRenderer::Impl {
   std::vector<FlatBatch> batches;
   std::vector<Vector2> triangles;
 
+  // The multisampled target everything is drawn into, resolved into the window's framebuffer at the end.
+  int samples = 0;
+  GLuint msaaFramebuffer = 0, msaaColor = 0, msaaDepth = 0;
+  int msaaWidth = 0, msaaHeight = 0;
+
   // One fence per frame still being drawn, oldest first.
   std::deque<GLsync> framesInFlight;
 
@@ -126,6 +131,11 @@ struct GlRenderer::Impl {
   GpuMesh* UploadMesh(Mesh& mesh);
   GLuint UploadTexture(Texture2D& texture);
   void EvictUnused();
+  // Binds the multisampled target at the frame's size (made or resized as needed), or the window's
+  // framebuffer when there is none; Resolve copies it into the window's.
+  void BindTarget();
+  void ResolveTarget();
+  void FreeTarget();
 
   // Flat geometry: vertices in pixels, batched by the texture they need.
   void BeginFlat();

@@ -1,5 +1,9 @@
+#include <algorithm>
 #include <filesystem>
+#include <string>
 #include <system_error>
+
+#include "engine/core/log.h"
 
 #include "engine/render/gl/gl_renderer_impl.h"
 #include "engine/render/gl/gl_shaders.h"
@@ -83,6 +87,13 @@ void GlRenderer::Impl::Init() {
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
+  if (options.samples > 1) {
+    GLint most = 0;
+    gl::GetIntegerv(GL_MAX_SAMPLES, &most);
+    samples = std::min(options.samples, static_cast<int>(most));
+    if (samples < 2) samples = 0;
+  }
+
   const std::string font = FindFont(options.fontPath);
   if (!font.empty()) atlas = std::make_unique<GlyphAtlas>(font);
   UploadAtlas();
@@ -90,6 +101,7 @@ void GlRenderer::Impl::Init() {
 
 GlRenderer::Impl::~Impl() {
   DropFences();
+  FreeTarget();
   for (auto& [id, m] : meshes) FreeMesh(m);
   for (auto& [id, t] : textures) gl::DeleteTextures(1, &t.id);
   if (atlasTexture) gl::DeleteTextures(1, &atlasTexture);
@@ -98,6 +110,55 @@ GlRenderer::Impl::~Impl() {
   if (instanceBuffer) gl::DeleteBuffers(1, &instanceBuffer);
   if (flatProgram) gl::DeleteProgram(flatProgram);
   if (meshProgram) gl::DeleteProgram(meshProgram);
+}
+
+void GlRenderer::Impl::FreeTarget() {
+  if (msaaFramebuffer) gl::DeleteFramebuffers(1, &msaaFramebuffer);
+  if (msaaColor) gl::DeleteRenderbuffers(1, &msaaColor);
+  if (msaaDepth) gl::DeleteRenderbuffers(1, &msaaDepth);
+  msaaFramebuffer = msaaColor = msaaDepth = 0;
+  msaaWidth = msaaHeight = 0;
+}
+
+void GlRenderer::Impl::BindTarget() {
+  if (samples == 0) {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    return;
+  }
+  if (!msaaFramebuffer || msaaWidth != width || msaaHeight != height) {
+    FreeTarget();
+    gl::GenFramebuffers(1, &msaaFramebuffer);
+    gl::GenRenderbuffers(1, &msaaColor);
+    gl::GenRenderbuffers(1, &msaaDepth);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, msaaColor);
+    gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
+    gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, 0);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, msaaFramebuffer);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
+    if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      // Drawing without multisampling beats drawing nothing.
+      Log::Warning("GlRenderer: no multisampled target of " + std::to_string(samples) +
+                   " samples; drawing without multisampling");
+      FreeTarget();
+      samples = 0;
+      gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+      return;
+    }
+    msaaWidth = width;
+    msaaHeight = height;
+  }
+  gl::BindFramebuffer(GL_FRAMEBUFFER, msaaFramebuffer);
+}
+
+void GlRenderer::Impl::ResolveTarget() {
+  if (!msaaFramebuffer) return;
+  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, msaaFramebuffer);
+  gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  gl::BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRenderer::Impl::FreeMesh(GpuMesh& m) {
