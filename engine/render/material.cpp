@@ -31,6 +31,11 @@ const std::vector<std::string>& Material::KnownShaders() {
   return names;
 }
 
+bool Material::IsSeeThrough() const {
+  const auto* color = Find(colors_, MainColorId());
+  return color && color->value.a < 1;
+}
+
 std::shared_ptr<Material> Material::CopyOf(const Material& source) {
   auto copy = std::make_shared<Material>(source.shader_);
   copy->SetName(source.GetName() + " (Instance)");

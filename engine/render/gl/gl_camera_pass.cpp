@@ -5,7 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/math/mathf.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/gl_renderer_impl.h"
 #include "engine/render/material.h"
@@ -13,10 +16,83 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/sky_gradient.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 
 namespace eng {
 
 using detail::SetIdentityAttribPointers;
+
+namespace {
+
+// The world canvas's layer decides which cameras draw it, as a renderer's object's layer does.
+int CanvasLayer(const Canvas& canvas) { return canvas.GetGameObject()->GetLayer(); }
+
+Vector3 RectCentre(const RectTransform& rect) {
+  const Rect r = rect.GetRect();
+  return rect.LocalToWorldMatrix().MultiplyPoint3x4({r.center().x, r.center().y, 0});
+}
+
+struct Opaque {
+  detail::GpuMesh* mesh = nullptr;
+  const Material* material = nullptr;
+  std::vector<detail::MeshInstance> items;
+};
+
+// Something drawn in the see-through pass, back to front.
+struct SeeThrough {
+  enum class Kind { Mesh, Canvas, MeshText };
+  Kind kind;
+  int order = 0;
+  float distance = 0;
+  std::size_t index = 0;  // into the frame's renderers, world canvases or mesh texts
+};
+
+// One draw of the see-through pass: instances of a mesh with a material, or a run of flat batches.
+struct Command {
+  bool flat = false;
+  detail::GpuMesh* mesh = nullptr;
+  const Material* material = nullptr;
+  std::size_t first = 0, count = 0;  // instances, or batches [first, first + count)
+};
+
+detail::MeshInstance InstanceOf(const Matrix4x4& model) {
+  detail::MeshInstance instance;
+  std::memcpy(instance.model, model.m, sizeof instance.model);
+  instance.color[0] = instance.color[1] = instance.color[2] = instance.color[3] = 1;
+  return instance;
+}
+
+}  // namespace
+
+void GlRenderer::Impl::GatherScene() {
+  scene.Clear();
+  if (const Engine* engine = Engine::Current()) {
+    engine->ForEachObject(false, [&](GameObject* g) {
+      for (const auto& c : g->Components()) {
+        if (!c->IsAlive()) continue;
+        if (auto* r = dynamic_cast<Renderer*>(c.get())) {
+          if (r->IsDrawable()) scene.renderers.push_back(r);
+        } else if (const auto* t = dynamic_cast<const Text*>(c.get())) {
+          if (t->IsEnabled() && t->GetRectTransform() && !t->GetCanvas()) scene.meshTexts.push_back(t);
+        }
+      }
+    });
+  }
+  scene.ui = CollectUiDrawList();
+  for (std::size_t i = 0; i < scene.ui.size(); ++i) {
+    const Canvas* canvas = scene.ui[i].canvas;
+    if (!canvas) continue;
+    const Canvas* root = const_cast<Canvas*>(canvas)->GetRootCanvas();
+    if ((root ? root : canvas)->renderMode != CanvasRenderMode::WorldSpace) continue;
+    if (scene.worldCanvases.empty() || scene.worldCanvases.back().canvas != canvas ||
+        scene.worldCanvases.back().end != i)
+      scene.worldCanvases.push_back({canvas, i, i});
+    scene.worldCanvases.back().end = i + 1;
+  }
+}
 
 void GlRenderer::Impl::DrawSky(const SkyGradient& sky, float w, float h) {
   // Rows at every key time reproduce the gradient's piecewise-linear blend exactly.
@@ -44,6 +120,32 @@ void GlRenderer::Impl::DrawSky(const SkyGradient& sky, float w, float h) {
   gl::Disable(GL_BLEND);
   gl::Disable(GL_CULL_FACE);
   DrawFlat(w, h);
+}
+
+void GlRenderer::Impl::ApplyMaterial(const Material* material) {
+  static const int kOverrideColor = PropertyToID("_OverrideColor");
+  static const int kOverrideColorLerp = PropertyToID("_OverrideColorLerp");
+  static const int kOverrideMainTex = PropertyToID("_OverrideMainTex");
+  static const int kOverrideMainColorsLerp = PropertyToID("_OverrideMainColorsLerp");
+  const int mainColor = Material::MainColorId(), mainTex = Material::MainTextureId();
+  const Color c = material && material->HasProperty(mainColor) ? material->GetColor(mainColor) : Color::White();
+  gl::Uniform4f(uColor, c.r, c.g, c.b, c.a);
+  const Color o = material ? material->GetColor(kOverrideColor) : Color::Clear();
+  gl::Uniform4f(uOverrideColor, o.r, o.g, o.b, o.a);
+  gl::Uniform1f(uOverrideColorLerp, material ? Mathf::Clamp01(material->GetFloat(kOverrideColorLerp)) : 0.0f);
+  gl::Uniform1f(uOverrideMainColorsLerp,
+                material ? Mathf::Clamp01(material->GetFloat(kOverrideMainColorsLerp)) : 0.0f);
+  const auto bind = [&](int property, GLenum unit, GLint stUniform) {
+    const GLuint texture = TextureOrWhite(material ? material->GetTexture(property) : nullptr);
+    const Vector2 scale = material ? material->GetTextureScale(property) : Vector2{1, 1};
+    const Vector2 offset = material ? material->GetTextureOffset(property) : Vector2{0, 0};
+    gl::Uniform4f(stUniform, scale.x, scale.y, offset.x, offset.y);
+    gl::ActiveTexture(unit);
+    gl::BindTexture(GL_TEXTURE_2D, texture);
+    gl::ActiveTexture(GL_TEXTURE0);
+  };
+  bind(mainTex, GL_TEXTURE2, uMainTexST);
+  bind(kOverrideMainTex, GL_TEXTURE3, uOverrideMainTexST);
 }
 
 void GlRenderer::Impl::DrawCamera(Camera& camera) {
@@ -75,51 +177,125 @@ void GlRenderer::Impl::DrawCamera(Camera& camera) {
     gl::Clear(GL_DEPTH_BUFFER_BIT);
   }
 
-  // Gather instances per (pass, mesh): opaque first, then see-through ones over them.
-  struct Group {
-    GpuMesh* mesh = nullptr;
-    std::vector<MeshInstance> items;
+  const Matrix4x4 view = camera.WorldToCameraMatrix();
+  const Matrix4x4 projection = camera.ProjectionMatrix();
+  const Matrix4x4 viewProjection = projection * view;
+  const Vector3 eye = camera.GetTransform()->GetPosition();
+  const Vector3 forward = camera.GetTransform()->Forward();
+  const bool orthographic = camera.IsOrthographic();
+  // Back to front: the distance from the eye in perspective, the depth along the view otherwise.
+  const auto distance = [&](const Vector3& p) {
+    const Vector3 d = p - eye;
+    return orthographic ? Vector3::Dot(d, forward) : d.SqrMagnitude();
   };
-  std::map<std::pair<int, std::uint64_t>, Group> groups;
-  const int mainColor = Material::MainColorId();
-  for (Renderer* renderer : camera.VisibleRenderers()) {
+  // Pixels one world unit covers at p, for rasterising world texts at the size they show.
+  const float tanHalf = std::tan(camera.GetFieldOfView() * Mathf::Deg2Rad * 0.5f);
+  const auto pixelsPerUnit = [&](const Vector3& p) {
+    if (orthographic) return static_cast<float>(vh) / (2 * std::max(camera.GetOrthographicSize(), 1e-4f));
+    const float depth = std::max(Vector3::Dot(p - eye, forward), camera.GetNearClipPlane());
+    return static_cast<float>(vh) / (2 * depth * std::max(tanHalf, 1e-4f));
+  };
+
+  // Opaque meshes grouped by (mesh, material), each group one instanced draw; see-through things apart.
+  std::map<std::pair<std::uint64_t, std::uint64_t>, Opaque> opaque;
+  std::vector<SeeThrough> seeThrough;
+  for (std::size_t i = 0; i < scene.renderers.size(); ++i) {
+    Renderer* renderer = scene.renderers[i];
+    if (!camera.Sees(renderer->GetGameObject()->GetLayer())) continue;
     auto* meshRenderer = dynamic_cast<MeshRenderer*>(renderer);
     if (!meshRenderer) continue;
     Mesh* mesh = meshRenderer->GetDrawnMesh();
     const Material* material = meshRenderer->GetSharedMaterial();
     if (!mesh || !material || mesh->TriangleCount() == 0) continue;
-    const Color c = material->HasProperty(mainColor) ? material->GetColor(mainColor) : Color::White();
-    if (c.a <= 0) continue;
-    const int pass = c.a < 1 ? 1 : 0;
-    Group& group = groups[{pass, mesh->GetInstanceId()}];
-    if (!group.mesh) group.mesh = UploadMesh(*mesh);
-    MeshInstance instance;
-    const Matrix4x4 model = meshRenderer->GetTransform()->LocalToWorldMatrix();
-    std::memcpy(instance.model, model.m, sizeof instance.model);
-    instance.color[0] = c.r;
-    instance.color[1] = c.g;
-    instance.color[2] = c.b;
-    instance.color[3] = c.a;
-    group.items.push_back(instance);
+    const int mainColor = Material::MainColorId();
+    if (material->HasProperty(mainColor) && material->GetColor(mainColor).a <= 0) continue;
+    if (material->IsSeeThrough()) {
+      seeThrough.push_back({SeeThrough::Kind::Mesh, renderer->GetSortingOrder(),
+                            distance(renderer->GetBounds().center), i});
+      continue;
+    }
+    Opaque& group = opaque[{mesh->GetInstanceId(), material->GetInstanceId()}];
+    if (!group.mesh) {
+      group.mesh = UploadMesh(*mesh);
+      group.material = material;
+    }
+    group.items.push_back(InstanceOf(meshRenderer->GetTransform()->LocalToWorldMatrix()));
     ++stats->meshInstances;
   }
-  if (groups.empty()) return;
+  for (std::size_t i = 0; i < scene.worldCanvases.size(); ++i) {
+    const Canvas* canvas = scene.worldCanvases[i].canvas;
+    if (!camera.Sees(CanvasLayer(*canvas))) continue;
+    const RectTransform* rect = GetRectTransform(canvas->GetGameObject());
+    const Vector3 centre = rect ? RectCentre(*rect) : canvas->GetTransform()->GetPosition();
+    seeThrough.push_back({SeeThrough::Kind::Canvas, const_cast<Canvas*>(canvas)->GetRenderOrder(),
+                          distance(centre), i});
+  }
+  for (std::size_t i = 0; i < scene.meshTexts.size(); ++i) {
+    const Text* text = scene.meshTexts[i];
+    if (!camera.Sees(text->GetGameObject()->GetLayer())) continue;
+    seeThrough.push_back({SeeThrough::Kind::MeshText, 0, distance(RectCentre(*text->GetRectTransform())), i});
+  }
+  std::stable_sort(seeThrough.begin(), seeThrough.end(), [](const SeeThrough& a, const SeeThrough& b) {
+    if (a.order != b.order) return a.order < b.order;
+    return a.distance > b.distance;
+  });
 
   instances.clear();
   std::vector<std::size_t> offsets;
-  for (auto& [key, group] : groups) {
+  for (auto& [key, group] : opaque) {
     offsets.push_back(instances.size());
     instances.insert(instances.end(), group.items.begin(), group.items.end());
   }
-  gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)), nullptr,
-                 GL_STREAM_DRAW);
-  gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)),
-                    instances.data());
+  // The see-through pass as draws in order; neighbours with the same mesh and material share one.
+  BeginFlat();
+  std::vector<Command> commands;
+  for (const SeeThrough& item : seeThrough) {
+    if (item.kind == SeeThrough::Kind::Mesh) {
+      auto* meshRenderer = static_cast<MeshRenderer*>(scene.renderers[item.index]);
+      GpuMesh* mesh = UploadMesh(*meshRenderer->GetDrawnMesh());
+      const Material* material = meshRenderer->GetSharedMaterial();
+      if (commands.empty() || commands.back().flat || commands.back().mesh != mesh ||
+          commands.back().material != material)
+        commands.push_back({false, mesh, material, instances.size(), 0});
+      instances.push_back(InstanceOf(meshRenderer->GetTransform()->LocalToWorldMatrix()));
+      ++commands.back().count;
+      ++stats->meshInstances;
+      continue;
+    }
+    if (commands.empty() || !commands.back().flat) {
+      batches.push_back({flat.size(), 0, 0});
+      commands.push_back({true, nullptr, nullptr, batches.size() - 1, 0});
+    }
+    if (item.kind == SeeThrough::Kind::Canvas) {
+      const detail::WorldCanvasRun& run = scene.worldCanvases[item.index];
+      ++stats->canvases;
+      for (std::size_t k = run.begin; k < run.end; ++k) {
+        const UiDrawItem& ui = scene.ui[k];
+        if (ui.color.a <= 0) continue;
+        if (const auto* image = dynamic_cast<const Image*>(ui.graphic)) {
+          AppendImage(*image, ui);
+        } else if (const auto* text = dynamic_cast<const Text*>(ui.graphic)) {
+          AppendText(*text, pixelsPerUnit(RectCentre(*text->GetRectTransform())), false);
+        }
+      }
+    } else {
+      const Text* text = scene.meshTexts[item.index];
+      AppendText(*text, pixelsPerUnit(RectCentre(*text->GetRectTransform())), false);
+    }
+    commands.back().count = batches.size() - commands.back().first;
+  }
+  if (instances.empty() && commands.empty()) return;
+
+  if (!instances.empty()) {
+    gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)), nullptr,
+                   GL_STREAM_DRAW);
+    gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)),
+                      instances.data());
+  }
+  UploadFlat();
 
   gl::UseProgram(meshProgram);
-  const Matrix4x4 view = camera.WorldToCameraMatrix();
-  const Matrix4x4 projection = camera.ProjectionMatrix();
   gl::UniformMatrix4fv(uView, 1, GL_FALSE, view.m);
   gl::UniformMatrix4fv(uProjection, 1, GL_FALSE, projection.m);
   const Vector3 light = options.lightDirection.Normalized();
@@ -131,35 +307,47 @@ void GlRenderer::Impl::DrawCamera(Camera& camera) {
   gl::Uniform3f(uFogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
   gl::Uniform3f(uFogParams, settings.fogStartDistance, settings.fogEndDistance, settings.fogDensity);
 
+  const auto drawMesh = [&](GpuMesh* mesh, const Material* material, std::size_t first, std::size_t count) {
+    ApplyMaterial(material);
+    gl::BindVertexArray(mesh->vao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    SetIdentityAttribPointers(3, first * sizeof(MeshInstance));
+    gl::DrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    ++stats->drawCalls;
+    ++stats->meshBatches;
+  };
+
   gl::Enable(GL_DEPTH_TEST);
-  gl::DepthFunc(GL_LESS);
+  gl::DepthFunc(GL_LEQUAL);
   // Triangles wind clockwise seen from the front, and the projection keeps that on screen.
   gl::Enable(GL_CULL_FACE);
   gl::CullFace(GL_BACK);
   gl::FrontFace(GL_CW);
+  gl::Disable(GL_BLEND);
+  gl::DepthMask(GL_TRUE);
   std::size_t index = 0;
-  for (auto& [key, group] : groups) {
-    const bool seeThrough = key.first == 1;
-    if (seeThrough) {
-      gl::Enable(GL_BLEND);
-      gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      gl::DepthMask(GL_FALSE);
+  for (auto& [key, group] : opaque) drawMesh(group.mesh, group.material, offsets[index++], group.items.size());
+
+  // See-through things test against the opaque depth but leave it as it is.
+  gl::Enable(GL_BLEND);
+  gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  gl::DepthMask(GL_FALSE);
+  for (const Command& c : commands) {
+    if (c.flat) {
+      // Flat things show from both sides.
+      gl::Disable(GL_CULL_FACE);
+      DrawFlatBatches(c.first, c.first + c.count, viewProjection);
+      gl::UseProgram(meshProgram);
     } else {
-      gl::Disable(GL_BLEND);
-      gl::DepthMask(GL_TRUE);
+      gl::Enable(GL_CULL_FACE);
+      drawMesh(c.mesh, c.material, c.first, c.count);
     }
-    gl::BindVertexArray(group.mesh->vao);
-    gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    SetIdentityAttribPointers(3, offsets[index++] * sizeof(MeshInstance));
-    gl::DrawElementsInstanced(GL_TRIANGLES, group.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                              static_cast<GLsizei>(group.items.size()));
-    ++stats->drawCalls;
-    ++stats->meshBatches;
   }
   gl::BindVertexArray(0);
   gl::DepthMask(GL_TRUE);
   gl::Disable(GL_BLEND);
   gl::Disable(GL_CULL_FACE);
+  gl::DepthFunc(GL_LESS);
 }
 
 }  // namespace eng

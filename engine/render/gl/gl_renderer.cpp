@@ -26,11 +26,15 @@ void GlRenderer::Impl::Render(int w, int h) {
   // Whatever no camera covers is black rather than last frame's leftovers.
   gl::ClearColor(0, 0, 0, 1);
   gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (atlas) atlas->BeginFrame();
+  GatherScene();
   for (Camera* camera : Camera::AllCameras()) DrawCamera(*camera);
   DrawUi();
   gl::Disable(GL_SCISSOR_TEST);
   ResolveTarget();
   if (frame % 60 == 0) EvictUnused();
+  // Nothing gathered may outlive the frame: the objects can go before the next one.
+  scene.Clear();
   ThrottleFrames();
   for (int i = 0; i < 16 && gl::GetError() != GL_NO_ERROR; ++i) ++stats->glErrors;
 }

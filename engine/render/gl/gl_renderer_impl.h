@@ -1,7 +1,8 @@
 #pragma once
 // The renderer's state and its passes, shared by the files that hold them: GPU copies of meshes, textures
 // and the glyph atlas (gl_resources.cpp), flat batches (gl_flat_batches.cpp), the camera pass
-// (gl_camera_pass.cpp), the UI pass (gl_ui_pass.cpp) and the frame (gl_renderer.cpp).
+// (gl_camera_pass.cpp), UI graphics on the overlay and in the world (gl_ui_pass.cpp) and the frame
+// (gl_renderer.cpp).
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -12,20 +13,25 @@
 
 #include "engine/core/object.h"
 #include "engine/math/color.h"
+#include "engine/math/matrix.h"
 #include "engine/math/vector.h"
 #include "engine/render/gl/gl_api.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/gl/glyph_atlas.h"
+#include "engine/ui/ui_draw_list.h"
 
 namespace eng {
 
 class Camera;
+class Canvas;
 class Image;
+class Material;
 class Mesh;
+class Renderer;
 class SkyGradient;
 class Text;
+class Texture;
 class Texture2D;
-struct UiDrawItem;
 
 namespace detail {
 
@@ -33,6 +39,7 @@ struct MeshVertex {
   float position[3];
   float normal[3];
   float color[4];
+  float uv[2];
 };
 
 struct MeshInstance {
@@ -41,7 +48,7 @@ struct MeshInstance {
 };
 
 struct FlatVertex {
-  float x, y, u, v;
+  float x, y, z, u, v;
   float r, g, b, a;
   float kind;
 };
@@ -66,6 +73,28 @@ struct FlatBatch {
   std::size_t first = 0;
   std::size_t count = 0;
   GLuint texture = 0;
+};
+
+// A world-space canvas's share of the UI draw list: items [begin, end).
+struct WorldCanvasRun {
+  const Canvas* canvas = nullptr;
+  std::size_t begin = 0, end = 0;
+};
+
+// What a frame draws, gathered once and sorted out per camera by layer.
+struct FrameScene {
+  std::vector<Renderer*> renderers;
+  /// Texts on rect transforms outside any canvas ("mesh texts"), drawn in the world.
+  std::vector<const Text*> meshTexts;
+  std::vector<UiDrawItem> ui;
+  std::vector<WorldCanvasRun> worldCanvases;
+
+  void Clear() {
+    renderers.clear();
+    meshTexts.clear();
+    ui.clear();
+    worldCanvases.clear();
+  }
 };
 
 // Frames an unused mesh or texture keeps its GL copy before it is freed.
@@ -96,28 +125,33 @@ struct GlRenderer::Impl {
   GLuint meshProgram = 0;
   GLint uView = -1, uProjection = -1, uLightDirection = -1, uLightColor = -1, uAmbient = -1, uFogMode = -1,
         uFogColor = -1, uFogParams = -1;
+  GLint uColor = -1, uMainTexST = -1, uOverrideColor = -1, uOverrideColorLerp = -1, uOverrideMainTexST = -1,
+        uOverrideMainColorsLerp = -1;
   GLuint flatProgram = 0;
-  GLint uTargetSize = -1;
+  GLint uTransform = -1;
   GLuint instanceBuffer = 0;
   GLuint flatVao = 0, flatVbo = 0;
   GLuint atlasTexture = 0;
+  // What a material's missing picture samples.
+  GLuint whiteTexture = 0;
   std::uint64_t atlasVersion = 0;
   int atlasTextureWidth = 0, atlasTextureHeight = 0;
   std::unique_ptr<GlyphAtlas> atlas;
   bool warnedNoFont = false;
 
-  std::unordered_map<std::uint64_t, GpuMesh> meshes;
-  std::unordered_map<std::uint64_t, GpuTexture> textures;
-
-  std::vector<MeshInstance> instances;
-  std::vector<FlatVertex> flat;
-  std::vector<FlatBatch> batches;
-  std::vector<Vector2> triangles;
-
   // The multisampled target everything is drawn into, resolved into the window's framebuffer at the end.
   int samples = 0;
   GLuint msaaFramebuffer = 0, msaaColor = 0, msaaDepth = 0;
   int msaaWidth = 0, msaaHeight = 0;
+
+  std::unordered_map<std::uint64_t, GpuMesh> meshes;
+  std::unordered_map<std::uint64_t, GpuTexture> textures;
+
+  detail::FrameScene scene;
+  std::vector<MeshInstance> instances;
+  std::vector<FlatVertex> flat;
+  std::vector<FlatBatch> batches;
+  std::vector<Vector2> triangles;
 
   // One fence per frame still being drawn, oldest first.
   std::deque<GLsync> framesInFlight;
@@ -130,6 +164,8 @@ struct GlRenderer::Impl {
   void UploadAtlas();
   GpuMesh* UploadMesh(Mesh& mesh);
   GLuint UploadTexture(Texture2D& texture);
+  /// The GL texture of a material's picture; the white texture for none or one without pixels.
+  GLuint TextureOrWhite(Texture* texture);
   void EvictUnused();
   // Binds the multisampled target at the frame's size (made or resized as needed), or the window's
   // framebuffer when there is none; Resolve copies it into the window's.
@@ -137,22 +173,35 @@ struct GlRenderer::Impl {
   void ResolveTarget();
   void FreeTarget();
 
-  // Flat geometry: vertices in pixels, batched by the texture they need.
+  // Flat geometry: vertices in pixels or in the world, batched by the texture they need.
   void BeginFlat();
   void PushFlat(float x, float y, float u, float v, const Color& c, float kind) {
-    flat.push_back({x, y, u, v, c.r, c.g, c.b, c.a, kind});
+    flat.push_back({x, y, 0, u, v, c.r, c.g, c.b, c.a, kind});
+  }
+  void PushFlat(const Vector3& p, float u, float v, const Color& c, float kind) {
+    flat.push_back({p.x, p.y, p.z, u, v, c.r, c.g, c.b, c.a, kind});
   }
   void UseTexture(GLuint texture);
   void EndItem() { batches.back().count = flat.size() - batches.back().first; }
+  void UploadFlat();
+  /// Draws batches [firstBatch, lastBatch) of the uploaded flat vertices through `transform`.
+  void DrawFlatBatches(std::size_t firstBatch, std::size_t lastBatch, const Matrix4x4& transform);
+  /// Uploads and draws every batch, in pixels of a target of that size.
   void DrawFlat(float targetWidth, float targetHeight);
+
+  // The frame's scene, gathered once.
+  void GatherScene();
 
   // Cameras.
   void DrawSky(const SkyGradient& sky, float w, float h);
   void DrawCamera(Camera& camera);
+  /// Binds the mesh program with the material's values (its colour, pictures and lerps).
+  void ApplyMaterial(const Material* material);
 
-  // UI.
+  // UI graphics: on the overlay in screen pixels (pixelsPerUnit 1), in the world in world units, with
+  // glyphs rasterised at `pixelsPerUnit` pixels per world unit.
   void AppendImage(const Image& image, const UiDrawItem& item);
-  void AppendText(const Text& text);
+  void AppendText(const Text& text, float pixelsPerUnit, bool snapToPixels);
   void AppendCaret(const Text& text);
   void DrawUi();
 

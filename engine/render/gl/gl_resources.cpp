@@ -54,9 +54,18 @@ void GlRenderer::Impl::Init() {
   uFogMode = gl::GetUniformLocation(meshProgram, "uFogMode");
   uFogColor = gl::GetUniformLocation(meshProgram, "uFogColor");
   uFogParams = gl::GetUniformLocation(meshProgram, "uFogParams");
+  uColor = gl::GetUniformLocation(meshProgram, "uColor");
+  uMainTexST = gl::GetUniformLocation(meshProgram, "uMainTexST");
+  uOverrideColor = gl::GetUniformLocation(meshProgram, "uOverrideColor");
+  uOverrideColorLerp = gl::GetUniformLocation(meshProgram, "uOverrideColorLerp");
+  uOverrideMainTexST = gl::GetUniformLocation(meshProgram, "uOverrideMainTexST");
+  uOverrideMainColorsLerp = gl::GetUniformLocation(meshProgram, "uOverrideMainColorsLerp");
+  gl::UseProgram(meshProgram);
+  gl::Uniform1i(gl::GetUniformLocation(meshProgram, "uMainTex"), 2);
+  gl::Uniform1i(gl::GetUniformLocation(meshProgram, "uOverrideMainTex"), 3);
 
   flatProgram = BuildProgram(detail::kFlatVertexShader, detail::kFlatFragmentShader, "flat");
-  uTargetSize = gl::GetUniformLocation(flatProgram, "uTargetSize");
+  uTransform = gl::GetUniformLocation(flatProgram, "uTransform");
   gl::UseProgram(flatProgram);
   gl::Uniform1i(gl::GetUniformLocation(flatProgram, "uAtlas"), 0);
   gl::Uniform1i(gl::GetUniformLocation(flatProgram, "uTexture"), 1);
@@ -68,7 +77,7 @@ void GlRenderer::Impl::Init() {
   gl::BindVertexArray(flatVao);
   gl::BindBuffer(GL_ARRAY_BUFFER, flatVbo);
   gl::EnableVertexAttribArray(0);
-  gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(FlatVertex), reinterpret_cast<const void*>(0));
+  gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(FlatVertex), reinterpret_cast<const void*>(0));
   gl::EnableVertexAttribArray(1);
   gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(FlatVertex),
                           reinterpret_cast<const void*>(offsetof(FlatVertex, u)));
@@ -94,6 +103,14 @@ void GlRenderer::Impl::Init() {
     if (samples < 2) samples = 0;
   }
 
+  gl::GenTextures(1, &whiteTexture);
+  gl::BindTexture(GL_TEXTURE_2D, whiteTexture);
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
   const std::string font = FindFont(options.fontPath);
   if (!font.empty()) atlas = std::make_unique<GlyphAtlas>(font);
   UploadAtlas();
@@ -105,6 +122,7 @@ GlRenderer::Impl::~Impl() {
   for (auto& [id, m] : meshes) FreeMesh(m);
   for (auto& [id, t] : textures) gl::DeleteTextures(1, &t.id);
   if (atlasTexture) gl::DeleteTextures(1, &atlasTexture);
+  if (whiteTexture) gl::DeleteTextures(1, &whiteTexture);
   if (flatVbo) gl::DeleteBuffers(1, &flatVbo);
   if (flatVao) gl::DeleteVertexArrays(1, &flatVao);
   if (instanceBuffer) gl::DeleteBuffers(1, &instanceBuffer);
@@ -211,6 +229,9 @@ GlRenderer::Impl::GpuMesh* GlRenderer::Impl::UploadMesh(Mesh& mesh) {
     gl::EnableVertexAttribArray(2);
     gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                             reinterpret_cast<const void*>(offsetof(MeshVertex, color)));
+    gl::EnableVertexAttribArray(8);
+    gl::VertexAttribPointer(8, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                            reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
     gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     for (GLuint i = 3; i < 8; ++i) {
       gl::EnableVertexAttribArray(i);
@@ -238,12 +259,15 @@ GlRenderer::Impl::GpuMesh* GlRenderer::Impl::UploadMesh(Mesh& mesh) {
       for (auto& n : normals) n = n.Normalized();
     }
     const auto& colors = mesh.Colors();
+    const auto& uvs = mesh.Uvs();
     std::vector<MeshVertex> vertices(positions.size());
     for (std::size_t i = 0; i < positions.size(); ++i) {
       const Color c = colors.size() == positions.size() ? colors[i] : Color::White();
+      const Vector2 uv = uvs.size() == positions.size() ? uvs[i] : Vector2{0, 0};
       vertices[i] = {{positions[i].x, positions[i].y, positions[i].z},
                      {normals[i].x, normals[i].y, normals[i].z},
-                     {c.r, c.g, c.b, c.a}};
+                     {c.r, c.g, c.b, c.a},
+                     {uv.x, uv.y}};
     }
     std::vector<GLuint> indices(mesh.Triangles().begin(), mesh.Triangles().end());
     gl::BindVertexArray(g.vao);
@@ -285,6 +309,12 @@ GLuint GlRenderer::Impl::UploadTexture(Texture2D& texture) {
     t.version = texture.Version();
   }
   return t.id;
+}
+
+GLuint GlRenderer::Impl::TextureOrWhite(Texture* texture) {
+  auto* texture2d = dynamic_cast<Texture2D*>(texture);
+  if (!texture2d || !texture2d->HasPixels() || texture2d->Width() <= 0 || texture2d->Height() <= 0) return whiteTexture;
+  return UploadTexture(*texture2d);
 }
 
 void GlRenderer::Impl::EvictUnused() {

@@ -114,12 +114,20 @@ class GlScreenshot : public ::testing::Test {
     return object;
   }
 
+  // For a look at what a test checks: GL_SCREENSHOT_DIR=/tmp/shots keeps every frame drawn here as
+  // <test>_<n>.png.
   RgbaImage RenderFrame() {
     renderer_->Render(window_->DrawableWidth(), window_->DrawableHeight());
     EXPECT_EQ(renderer_->LastFrameStats().glErrors, 0);
+    if (const char* dir = std::getenv("GL_SCREENSHOT_DIR")) {
+      const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+      renderer_->SaveScreenshotPng(std::string(dir) + "/" + info->test_suite_name() + "." + info->name() + "_" +
+                                   std::to_string(framesSaved_++) + ".png");
+    }
     return renderer_->ReadPixels();
   }
 
+  int framesSaved_ = 0;
   int width_ = kWidth;
   int height_ = kHeight;
   eng::TestHost host_;

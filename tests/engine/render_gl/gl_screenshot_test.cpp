@@ -97,7 +97,8 @@ TEST_F(GlScreenshot, SceneAndCanvasReachTheSavedPicture) {
   EXPECT_EQ(stats.drawCalls, 2) << "one instanced mesh draw and one batch for the whole canvas";
 }
 
-TEST_F(GlScreenshot, ManyTilesOfOneMeshAreOneDrawCall) {
+// One draw per mesh and material, however many tiles share them.
+TEST_F(GlScreenshot, TilesSharingAMeshAndAMaterialAreOneDrawCall) {
   MakeCamera({0, 0, -30});
   auto mesh = eng::ProceduralMesh::HexagonalPrism(0.5f, 0.3f);
   auto red = std::make_shared<eng::Material>("Game/Tile");
@@ -114,8 +115,8 @@ TEST_F(GlScreenshot, ManyTilesOfOneMeshAreOneDrawCall) {
   RenderFrame();
   const eng::GlFrameStats& stats = renderer_->LastFrameStats();
   EXPECT_EQ(stats.meshInstances, 100);
-  EXPECT_EQ(stats.meshBatches, 1);
-  EXPECT_EQ(stats.drawCalls, 1);
+  EXPECT_EQ(stats.meshBatches, 2);
+  EXPECT_EQ(stats.drawCalls, 2);
 }
 
 TEST_F(GlScreenshot, FogAndSkyFollowTheRenderSettings) {
