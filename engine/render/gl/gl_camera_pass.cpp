@@ -16,6 +16,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/sky_gradient.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -43,7 +44,7 @@ struct Opaque {
 
 // Something drawn in the see-through pass, back to front.
 struct SeeThrough {
-  enum class Kind { Mesh, Canvas, MeshText };
+  enum class Kind { Mesh, Canvas, MeshText, Sprite };
   Kind kind;
   int order = 0;
   float distance = 0;
@@ -202,6 +203,11 @@ void GlRenderer::Impl::DrawCamera(Camera& camera) {
   for (std::size_t i = 0; i < scene.renderers.size(); ++i) {
     Renderer* renderer = scene.renderers[i];
     if (!camera.Sees(renderer->GetGameObject()->GetLayer())) continue;
+    if (dynamic_cast<SpriteRenderer*>(renderer)) {
+      seeThrough.push_back({SeeThrough::Kind::Sprite, renderer->GetSortingOrder(),
+                            distance(renderer->GetBounds().center), i});
+      continue;
+    }
     auto* meshRenderer = dynamic_cast<MeshRenderer*>(renderer);
     if (!meshRenderer) continue;
     Mesh* mesh = meshRenderer->GetDrawnMesh();
@@ -278,6 +284,8 @@ void GlRenderer::Impl::DrawCamera(Camera& camera) {
           AppendText(*text, pixelsPerUnit(RectCentre(*text->GetRectTransform())), false);
         }
       }
+    } else if (item.kind == SeeThrough::Kind::Sprite) {
+      AppendSprite(*static_cast<const SpriteRenderer*>(scene.renderers[item.index]));
     } else {
       const Text* text = scene.meshTexts[item.index];
       AppendText(*text, pixelsPerUnit(RectCentre(*text->GetRectTransform())), false);

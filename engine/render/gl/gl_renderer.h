@@ -39,6 +39,8 @@ struct GlFrameStats {
   /// Images and glyphs drawn as quads, and the canvases they came from.
   int uiQuads = 0;
   int canvases = 0;
+  /// Sprite renderers drawn (summed over cameras).
+  int sprites = 0;
   /// Samples per pixel the frame was drawn with (0: no multisampling).
   int samples = 0;
   /// GL errors raised while drawing; anything but 0 is a renderer bug.

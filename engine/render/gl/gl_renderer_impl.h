@@ -29,6 +29,7 @@ class Material;
 class Mesh;
 class Renderer;
 class SkyGradient;
+class SpriteRenderer;
 class Text;
 class Texture;
 class Texture2D;
@@ -203,6 +204,8 @@ struct GlRenderer::Impl {
   void AppendImage(const Image& image, const UiDrawItem& item);
   void AppendText(const Text& text, float pixelsPerUnit, bool snapToPixels);
   void AppendCaret(const Text& text);
+  /// A sprite renderer's quad in the world, tinted by its colour (and its material's, when it has one).
+  void AppendSprite(const SpriteRenderer& renderer);
   void DrawUi();
 
   void Render(int w, int h);

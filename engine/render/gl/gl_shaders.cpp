@@ -21,7 +21,7 @@ uniform mat4 uView;
 uniform mat4 uProjection;
 out vec3 vNormal;
 out vec4 vColor;
-out vec2 vUv;
+centroid out vec2 vUv;
 out float vDepth;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -40,7 +40,7 @@ void main() {
 const char* const kMeshFragmentShader = R"(#version 330 core
 in vec3 vNormal;
 in vec4 vColor;
-in vec2 vUv;
+centroid in vec2 vUv;
 in float vDepth;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -90,7 +90,9 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aKind;
 uniform mat4 uTransform;
-out vec2 vUv;
+// Centroid: a pixel on an edge samples inside the quad, not past its border (where a repeating texture
+// would show its other side).
+centroid out vec2 vUv;
 out vec4 vColor;
 out float vKind;
 void main() {
@@ -102,7 +104,7 @@ void main() {
 )";
 
 const char* const kFlatFragmentShader = R"(#version 330 core
-in vec2 vUv;
+centroid in vec2 vUv;
 in vec4 vColor;
 in float vKind;
 uniform sampler2D uAtlas;

@@ -3,10 +3,12 @@
 // EGL), and small scene builders: cameras, boxes, overlay canvases and rectangles placed as a picture reads.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
@@ -112,6 +114,12 @@ class GlScreenshot : public ::testing::Test {
     rect->SetSizeDelta({width, height});
     rect->SetAnchoredPosition({left, -top});
     return object;
+  }
+
+  // Where a world point lands in the picture, x from the left and y from the top.
+  std::pair<int, int> PixelOf(const eng::Camera& camera, Vector3 world) const {
+    const Vector3 s = camera.WorldToScreenPoint(world);
+    return {static_cast<int>(std::floor(s.x)), height_ - 1 - static_cast<int>(std::floor(s.y))};
   }
 
   // For a look at what a test checks: GL_SCREENSHOT_DIR=/tmp/shots keeps every frame drawn here as

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <memory>
 #include <string>
 
@@ -40,12 +41,6 @@ class GlWorldUi : public GlScreenshot {
     rect->SetSizeDelta(size);
     rect->SetAnchoredPosition(centre);
     return object;
-  }
-
-  // Where a world point lands in the picture, x from the left and y from the top.
-  static std::pair<int, int> PixelOf(const eng::Camera& camera, Vector3 world) {
-    const Vector3 s = camera.WorldToScreenPoint(world);
-    return {static_cast<int>(std::floor(s.x)), kHeight - 1 - static_cast<int>(std::floor(s.y))};
   }
 
   // White pixels in a square of `half` pixels around a point of the picture.
