@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/type_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
 #include "engine/platform/sdl/sdl_window.h"
@@ -25,7 +26,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_types.h"
 #include "framework/testing/framework_host.h"
 
 namespace {

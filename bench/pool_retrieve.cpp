@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/assets/content_error.h"
+#include "engine/assets/fields.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/assets/type_registry.h"
@@ -20,7 +21,7 @@ namespace {
 
 class BenchBrick : public Kestrin::PoolableElement {
  public:
-  ENG_TYPE_NAME(BenchBrick)
+  ENG_COMPONENT(BenchBrick)
   int value = 0;
   float spin = 0;
   static void DescribeFields(eng::Fields<BenchBrick>& f) { f("value", &BenchBrick::value)("spin", &BenchBrick::spin); }
@@ -30,7 +31,7 @@ class BenchBrick : public Kestrin::PoolableElement {
 
 class BenchGlow : public eng::Component {
  public:
-  ENG_TYPE_NAME(BenchGlow)
+  ENG_COMPONENT(BenchGlow)
   float strength = 1;
   static void DescribeFields(eng::Fields<BenchGlow>& f) { f("strength", &BenchGlow::strength); }
 };

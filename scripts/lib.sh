@@ -26,7 +26,10 @@ game_build_dir() {
 }
 
 # Runtime options for the AddressSanitizer + UndefinedBehaviorSanitizer build.
+# The leak checker's tracking of dynamic TLS crashes at exit now and then ("Tracer caught signal 11") on the
+# thread-local blocks of the GL driver SDL loads at run time, depending only on the process's start-up layout
+# (the length of its arguments is enough). Without it leaks are still found; the driver's blocks just go unscanned.
 game_sanitizer_env() {
-  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 }

@@ -13,6 +13,7 @@
 #include "engine/assets/content_format.h"
 #include "engine/assets/json_io.h"
 #include "engine/assets/type_registry.h"
+#include "engine/physics/physics.h"
 #include "engine/platform/sdk/remote_config.h"
 #include "framework/core/framework_types.h"
 #include "tools/tools_types.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
   }
   // Every layer's types must be known before content naming them is read.
   eng::RegisterEngineTypes();
+  eng::RegisterPhysicsTypes();
   Kestrin::RegisterFrameworkTypes();
   Tools::RegisterToolsTypes();
   if (format) return Format({args.begin() + 1, args.end()});

@@ -21,6 +21,7 @@
 #include "engine/audio/sdl/sdl_audio_backend.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/physics/physics.h"
 #include "engine/platform/curl/curl_http_client.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/player_store.h"
@@ -81,6 +82,7 @@ int Run(const game_app::Options& options) {
   const bool drawing = mode != Mode::Headless;
   const bool report = !options.quiet;
 
+  eng::RegisterPhysicsTypes();
   Kestrin::RegisterFrameworkTypes();
   Tools::RegisterToolsTypes();
   eng::ProjectSettings project = eng::LoadProject(contentDir);

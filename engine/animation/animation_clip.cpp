@@ -1,5 +1,7 @@
 #include "engine/animation/animation_clip.h"
 
+#include "engine/assets/fields.h"
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -204,6 +206,22 @@ Vector3 AnimationClip::SamplePosition(const std::vector<PositionKey>& keys, floa
   if (i == 0) return keys.front().value;
   if (i == keys.size()) return keys.back().value;
   return Vector3::LerpUnclamped(keys[i - 1].value, keys[i].value, alpha);
+}
+
+
+void PositionKey::DescribeFields(Fields<PositionKey>& f) { f("time", &PositionKey::time)("value", &PositionKey::value); }
+
+void BoneCurve::DescribeFields(Fields<BoneCurve>& f) {
+  f("path", &BoneCurve::path)("rotation", &BoneCurve::rotation)("position", &BoneCurve::position);
+}
+
+void AnimationEvent::DescribeFields(Fields<AnimationEvent>& f) {
+  f("operation", &AnimationEvent::operation)("normalizedTime", &AnimationEvent::normalizedTime);
+}
+
+void AnimationClip::DescribeFields(Fields<AnimationClip>& f) {
+  f("length", &AnimationClip::length_)("loop", &AnimationClip::loop_)("bones", &AnimationClip::bones_)(
+      "events", &AnimationClip::events_);
 }
 
 }  // namespace eng

@@ -38,7 +38,7 @@ struct PositionKey {
   float time = 0;
   Vector3 value;
 
-  static void DescribeFields(Fields<PositionKey>& f) { f("time", &PositionKey::time)("value", &PositionKey::value); }
+  static void DescribeFields(Fields<PositionKey>& f);
 };
 
 /// The curves of one bone. Keys are in strictly increasing time; at least one of the two curves has keys.
@@ -48,9 +48,7 @@ struct BoneCurve {
   std::vector<RotationKey> rotation;
   std::vector<PositionKey> position;
 
-  static void DescribeFields(Fields<BoneCurve>& f) {
-    f("path", &BoneCurve::path)("rotation", &BoneCurve::rotation)("position", &BoneCurve::position);
-  }
+  static void DescribeFields(Fields<BoneCurve>& f);
 };
 
 /// A named operation called when the clip's normalised time passes `normalizedTime` (once per loop).
@@ -61,9 +59,7 @@ struct AnimationEvent {
   /// fires once per loop.
   float normalizedTime = 0;
 
-  static void DescribeFields(Fields<AnimationEvent>& f) {
-    f("operation", &AnimationEvent::operation)("normalizedTime", &AnimationEvent::normalizedTime);
-  }
+  static void DescribeFields(Fields<AnimationEvent>& f);
 };
 
 /// The length of a clip in seconds, at least kMinimum.
@@ -108,10 +104,7 @@ class AnimationClip : public Asset {
   /// Content fields: "length" (seconds, default 1), "loop" (default true), "bones", "events". Every key
   /// time and event moment is in [0, 1], each bone appears once, and each event's operation is offered by
   /// a registered component type; anything else is a content error naming the field.
-  static void DescribeFields(Fields<AnimationClip>& f) {
-    f("length", &AnimationClip::length_)("loop", &AnimationClip::loop_)("bones", &AnimationClip::bones_)(
-        "events", &AnimationClip::events_);
-  }
+  static void DescribeFields(Fields<AnimationClip>& f);
 
  private:
   ClipLength length_;

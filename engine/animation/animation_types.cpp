@@ -1,5 +1,3 @@
-#include "engine/animation/animation_types.h"
-
 #include "engine/animation/animation_clip.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"

@@ -1,5 +1,7 @@
 #include "engine/animation/animator.h"
 
+#include "engine/assets/fields.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -497,6 +499,13 @@ void Animator::WarnOnce(AnimatorHash key, const std::string& message) const {
   if (std::find(warned_.begin(), warned_.end(), key) != warned_.end()) return;
   warned_.push_back(key);
   Log::Warning(message, this);
+}
+
+
+void Animator::DescribeFields(Fields<Animator>& f) {
+  f.Property("controller", &Animator::GetController, &Animator::SetController)
+      .Property("speed", &Animator::GetSpeed, &Animator::SetSpeed)("updateMode", &Animator::updateMode_)(
+          "keepStateOnDisable", &Animator::keepStateOnDisable_);
 }
 
 }  // namespace eng

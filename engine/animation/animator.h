@@ -60,7 +60,7 @@ struct AnimatorClipInfo {
 
 class Animator : public Component {
  public:
-  ENG_TYPE_NAME(Animator)
+  ENG_COMPONENT(Animator)
 
   /// Play's "keep the time": a state already playing goes on where it is, another starts at 0.
   static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
@@ -135,11 +135,7 @@ class Animator : public Component {
   std::vector<AnimatorClipInfo> GetNextAnimatorClipInfo(int layer = 0) const;
 
   /// Content fields: "controller", "speed", "updateMode" ("normal" or "unscaledTime"), "keepStateOnDisable".
-  static void DescribeFields(Fields<Animator>& f) {
-    f.Property("controller", &Animator::GetController, &Animator::SetController)
-        .Property("speed", &Animator::GetSpeed, &Animator::SetSpeed)("updateMode", &Animator::updateMode_)(
-            "keepStateOnDisable", &Animator::keepStateOnDisable_);
-  }
+  static void DescribeFields(Fields<Animator>& f);
 
  protected:
   void OnEnabled() override;

@@ -1,5 +1,7 @@
 #include "engine/animation/animator_controller.h"
 
+#include "engine/assets/fields.h"
+
 #include <cmath>
 #include <initializer_list>
 #include <limits>
@@ -455,6 +457,11 @@ std::unique_ptr<AnimatorController> AnimatorController::FromJson(const Json& jso
   ctx.assets = assets;
   FieldsOf<AnimatorController>().Read(json, controller.get(), ctx, {"$type"});
   return controller;
+}
+
+
+void AnimatorController::DescribeFields(Fields<AnimatorController>& f) {
+  f("parameters", &AnimatorController::parameters_)("baseLayer", &AnimatorController::layer_);
 }
 
 }  // namespace eng

@@ -145,9 +145,7 @@ class AnimatorController : public Asset {
                                                       const AssetResolver* assets = nullptr);
 
   /// Content fields: "parameters", then "baseLayer".
-  static void DescribeFields(Fields<AnimatorController>& f) {
-    f("parameters", &AnimatorController::parameters_)("baseLayer", &AnimatorController::layer_);
-  }
+  static void DescribeFields(Fields<AnimatorController>& f);
 
  private:
   AnimatorParameterList parameters_;

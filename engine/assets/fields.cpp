@@ -306,4 +306,67 @@ std::optional<std::string> FindNullFloat(const Json& json, const FieldShape& sha
   return std::nullopt;
 }
 
+// --- Math and engine types ------------------------------------------------------------------------
+
+void FieldDescription<Vector2>::Describe(Fields<Vector2>& f) { f("x", &Vector2::x)("y", &Vector2::y).ArrayForm(); }
+
+void FieldDescription<Vector3>::Describe(Fields<Vector3>& f) {
+  f("x", &Vector3::x)("y", &Vector3::y)("z", &Vector3::z).ArrayForm();
+}
+
+void FieldDescription<Vector4>::Describe(Fields<Vector4>& f) {
+  f("x", &Vector4::x)("y", &Vector4::y)("z", &Vector4::z)("w", &Vector4::w).ArrayForm();
+}
+
+void FieldDescription<Vector2Int>::Describe(Fields<Vector2Int>& f) {
+  f("x", &Vector2Int::x)("y", &Vector2Int::y).ArrayForm();
+}
+
+void FieldDescription<Vector3Int>::Describe(Fields<Vector3Int>& f) {
+  f("x", &Vector3Int::x)("y", &Vector3Int::y)("z", &Vector3Int::z).ArrayForm();
+}
+
+void FieldDescription<Quaternion>::Describe(Fields<Quaternion>& f) {
+  f("x", &Quaternion::x)("y", &Quaternion::y)("z", &Quaternion::z)("w", &Quaternion::w).ArrayForm();
+}
+
+void FieldDescription<Color>::Describe(Fields<Color>& f) {
+  f("r", &Color::r)("g", &Color::g)("b", &Color::b)("a", &Color::a).ArrayForm();
+}
+
+void FieldDescription<Rect>::Describe(Fields<Rect>& f) {
+  f("x", &Rect::x)("y", &Rect::y)("width", &Rect::width)("height", &Rect::height);
+}
+
+void FieldDescription<Keyframe>::Describe(Fields<Keyframe>& f) {
+  f("time", &Keyframe::time)("value", &Keyframe::value)("inTangent", &Keyframe::inTangent)(
+      "outTangent", &Keyframe::outTangent);
+}
+
+void FieldDescription<AnimationCurve>::Describe(Fields<AnimationCurve>& f) {
+  f.Property("keys", &AnimationCurve::Keys, &AnimationCurve::SetKeys);
+}
+
+void FieldDescription<GradientColorKey>::Describe(Fields<GradientColorKey>& f) {
+  f("color", &GradientColorKey::color)("time", &GradientColorKey::time);
+}
+
+void FieldDescription<GradientAlphaKey>::Describe(Fields<GradientAlphaKey>& f) {
+  f("alpha", &GradientAlphaKey::alpha)("time", &GradientAlphaKey::time);
+}
+
+void FieldDescription<Gradient>::Describe(Fields<Gradient>& f) {
+  f.Property(
+       "colorKeys", &Gradient::ColorKeys,
+       [](Gradient& g, std::vector<GradientColorKey> keys) { g.SetKeys(std::move(keys), g.AlphaKeys()); })
+      .Property("alphaKeys", &Gradient::AlphaKeys,
+                [](Gradient& g, std::vector<GradientAlphaKey> keys) { g.SetKeys(g.ColorKeys(), std::move(keys)); });
+}
+
+void FieldDescription<Transform>::Describe(Fields<Transform>& f) {
+  f.Property("localPosition", &Transform::GetLocalPosition, &Transform::SetLocalPosition)
+      .Property("localRotation", &Transform::GetLocalRotation, &Transform::SetLocalRotation)
+      .Property("localScale", &Transform::GetLocalScale, &Transform::SetLocalScale);
+}
+
 }  // namespace eng

@@ -2,11 +2,14 @@
 // Declared fields: every component, settings asset and plain record lists its fields once, in declaration
 // order, and that one list drives reading content, writing JSON, cloning live objects and content checks.
 //
-//   struct RewardInfo {
+//   struct RewardInfo {                                      // the header declares the list
 //     int coins = 0;
 //     std::vector<int> steps;
-//     static void DescribeFields(eng::Fields<RewardInfo>& f) { f("coins", &RewardInfo::coins)("steps", &RewardInfo::steps); }
+//     static void DescribeFields(eng::Fields<RewardInfo>& f);
 //   };
+//   void RewardInfo::DescribeFields(eng::Fields<RewardInfo>& f) {  // the .cpp, which includes this file, writes it
+//     f("coins", &RewardInfo::coins)("steps", &RewardInfo::steps);
+//   }
 //
 // A derived type declares its own list and starts it with f.Inherit<Base>(). Supported field types: bool,
 // integers, enums (as their integer), float, double, std::string, the math types, records with fields,
@@ -32,6 +35,7 @@
 
 #include "engine/assets/asset.h"
 #include "engine/assets/content_error.h"
+#include "engine/assets/field_list.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/math/color.h"
@@ -139,97 +143,6 @@ class CloneContext {
   std::unordered_map<const Object*, Object*> map_;
 };
 
-class FieldList;
-
-/// The values content may give a number field: from min to max, both included.
-struct FieldRange {
-  double min = 0;
-  double max = 0;
-};
-
-/// What a field holds, for tools that rewrite content files without reading them into objects (the formatter).
-struct FieldShape {
-  enum class Kind { Value, Float, Record, Sequence };
-  Kind kind = Kind::Value;
-  /// Record: its field list.
-  const FieldList& (*fields)() = nullptr;
-  /// Sequence: the shape of its elements.
-  const FieldShape& (*element)() = nullptr;
-};
-
-/// A type's fields with the type erased: the operations take a pointer to the described type.
-class FieldList {
- public:
-  struct Field {
-    std::string name;
-    std::function<void(const Json&, void*, ReadContext&)> read;
-    std::function<Json(const void*, const WriteContext&)> write;
-    std::function<void(const void*, void*, const CloneContext&)> clone;
-    /// Set by Fields::Range: a number (or every number of an array) outside it is refused before reading.
-    std::optional<FieldRange> range;
-    /// Set by Fields::OneOf: the only strings the field takes.
-    std::vector<std::string> choices;
-    /// What the field holds; null for a field added by hand.
-    const FieldShape& (*shape)() = nullptr;
-  };
-
-  explicit FieldList(std::string typeName = {}) : typeName_(std::move(typeName)) {}
-
-  /// The type's name for messages.
-  const std::string& TypeName() const { return typeName_; }
-  const std::vector<Field>& All() const { return fields_; }
-  const Field* Find(std::string_view name) const;
-  /// Throws std::logic_error when the name is taken.
-  void Add(Field field);
-  /// The field added last, for the declaration modifiers (Range, OneOf). Throws std::logic_error when empty.
-  Field& Last();
-
-  /// Whether the type also reads from an array of its fields in declaration order (the math types).
-  bool HasArrayForm() const { return arrayForm_; }
-  void SetArrayForm() { arrayForm_ = true; }
-
-  /// Reads a JSON object into `target`. Missing fields keep their values; keys in `reserved` belong to the
-  /// caller ("$type"...) and are skipped; other unknown keys fail unless the options allow them. A type with
-  /// an array form also takes an array with exactly one element per field.
-  void Read(const Json& json, void* target, ReadContext& ctx, std::initializer_list<std::string_view> reserved = {}) const;
-  /// Reads one field's value, refusing values outside its range or choices first.
-  static void ReadField(const Field& field, const Json& value, void* target, ReadContext& ctx);
-  /// An object with every field, in declaration order.
-  Json Write(const void* target, const WriteContext& ctx) const;
-  /// Copies every field from `source` to `target`, remapping references through `ctx`.
-  void Clone(const void* source, void* target, const CloneContext& ctx) const;
-
- private:
-  std::string typeName_;
-  std::vector<Field> fields_;
-  bool arrayForm_ = false;
-};
-
-template <class T>
-class Fields;
-
-/// Where a type's field list comes from: T::DescribeFields(Fields<T>&), or a FieldDescription<T> written for
-/// types whose source we do not change (math types, Transform).
-template <class T>
-struct FieldDescription {};
-template <class T>
-  requires requires(Fields<T>& f) { T::DescribeFields(f); }
-struct FieldDescription<T> {
-  static void Describe(Fields<T>& f) { T::DescribeFields(f); }
-};
-
-/// True for types with a field list.
-template <class T>
-concept HasFields = requires(Fields<T>& f) { FieldDescription<T>::Describe(f); };
-
-/// The type only sees a base's DescribeFields: its own fields would be missing.
-template <class T>
-concept InheritsFieldsOnly = !HasFields<T> && requires { &T::DescribeFields; };
-
-/// The field list of T, built once.
-template <HasFields T>
-const FieldList& FieldsOf();
-
 /// Where `json`, written from a value of `shape`, holds null for a float (a NaN or an infinity): the path of
 /// the first one ("info.speed", "list[2]"), or nothing.
 std::optional<std::string> FindNullFloat(const Json& json, const FieldShape& shape);
@@ -259,14 +172,6 @@ constexpr bool MayHoldRefs() {
   if constexpr (IsRef<V>::value) return true;
   else if constexpr (IsVector<V>::value || IsArray<V>::value) return MayHoldRefs<typename V::value_type>();
   else return HasFields<V>;
-}
-
-/// Unqualified class name of a type ("Spinner" for game::Spinner).
-std::string ShortName(const std::type_info& type);
-template <class T>
-const std::string& ShortNameOf() {
-  static const std::string name = ShortName(typeid(T));
-  return name;
 }
 
 bool ReadBool(const Json& j, ReadContext& ctx);
@@ -451,188 +356,75 @@ void CloneValue(const V& source, V& target, const CloneContext& ctx) {
 
 }  // namespace detail
 
-/// Builder handed to DescribeFields. Calls chain: f("a", &T::a)("b", &T::b).
+// The builder's members (declared in field_list.h).
 template <class T>
-class Fields {
- public:
-  explicit Fields(FieldList& list) : list_(list) {}
-
-  /// A data member of T or of one of its bases.
-  template <class C, class M>
-  Fields& operator()(const char* name, M C::*member) {
-    static_assert(!std::is_function_v<M>, "a field is a data member; use Property for getter and setter pairs");
-    static_assert(std::is_base_of_v<C, T>, "the member must belong to the type or one of its bases");
-    FieldList::Field f;
-    f.name = name;
-    f.read = [member](const Json& j, void* o, ReadContext& ctx) { detail::ReadValue(j, static_cast<T*>(o)->*member, ctx); };
-    f.write = [member](const void* o, const WriteContext& ctx) {
-      return detail::WriteValue(static_cast<const T*>(o)->*member, ctx);
-    };
-    f.clone = [member](const void* s, void* d, const CloneContext& ctx) {
-      detail::CloneValue(static_cast<const T*>(s)->*member, static_cast<T*>(d)->*member, ctx);
-    };
-    f.shape = &detail::ShapeOf<M>;
-    list_.Add(std::move(f));
-    return *this;
-  }
-
-  /// A value reached through a getter and a setter: member functions, or callables taking (const T&) and
-  /// (T&, value). Reading starts from the current value, so a partial record changes only what it names.
-  template <class Get, class Set>
-  Fields& Property(const char* name, Get get, Set set) {
-    using V = std::remove_cvref_t<std::invoke_result_t<Get, const T&>>;
-    FieldList::Field f;
-    f.name = name;
-    f.read = [get, set](const Json& j, void* o, ReadContext& ctx) {
-      T& t = *static_cast<T*>(o);
-      V value = std::invoke(get, std::as_const(t));
-      detail::ReadValue(j, value, ctx);
-      std::invoke(set, t, std::move(value));
-    };
-    f.write = [get](const void* o, const WriteContext& ctx) {
-      return detail::WriteValue<V>(std::invoke(get, *static_cast<const T*>(o)), ctx);
-    };
-    f.clone = [get, set](const void* s, void* d, const CloneContext& ctx) {
-      T& target = *static_cast<T*>(d);
-      V from = std::invoke(get, *static_cast<const T*>(s));
-      V to = std::invoke(get, std::as_const(target));
-      detail::CloneValue(from, to, ctx);
-      std::invoke(set, target, std::move(to));
-    };
-    f.shape = &detail::ShapeOf<V>;
-    list_.Add(std::move(f));
-    return *this;
-  }
-
-  /// Every field of Base, in its order; call first so the derived list reads base fields first.
-  template <class Base>
-  Fields& Inherit() {
-    static_assert(std::is_base_of_v<Base, T> && !std::is_same_v<Base, T>, "Inherit takes a base class");
-    for (const auto& bf : FieldsOf<Base>().All()) {
-      FieldList::Field f;
-      f.name = bf.name;
-      f.read = [read = bf.read](const Json& j, void* o, ReadContext& ctx) {
-        read(j, static_cast<Base*>(static_cast<T*>(o)), ctx);
-      };
-      f.write = [write = bf.write](const void* o, const WriteContext& ctx) {
-        return write(static_cast<const Base*>(static_cast<const T*>(o)), ctx);
-      };
-      f.clone = [clone = bf.clone](const void* s, void* d, const CloneContext& ctx) {
-        clone(static_cast<const Base*>(static_cast<const T*>(s)), static_cast<Base*>(static_cast<T*>(d)), ctx);
-      };
-      f.range = bf.range;
-      f.choices = bf.choices;
-      f.shape = bf.shape;
-      list_.Add(std::move(f));
-    }
-    return *this;
-  }
-
-  // Declaration modifiers: each applies to the field declared just before it.
-
-  /// Content must give the field (or each number of it, for a list) a number from `min` to `max`.
-  Fields& Range(double min, double max) {
-    list_.Last().range = FieldRange{min, max};
-    return *this;
-  }
-  /// Content must give the field one of `choices`.
-  Fields& OneOf(std::vector<std::string> choices) {
-    list_.Last().choices = std::move(choices);
-    return *this;
-  }
-  /// The type also reads from an array of its fields in declaration order ([x, y, z]).
-  Fields& ArrayForm() {
-    list_.SetArrayForm();
-    return *this;
-  }
-
- private:
-  FieldList& list_;
-};
-
-template <HasFields T>
-const FieldList& FieldsOf() {
-  static const FieldList list = [] {
-    FieldList l(detail::ShortNameOf<T>());
-    Fields<T> f(l);
-    FieldDescription<T>::Describe(f);
-    return l;
-  }();
-  return list;
+template <class C, class M>
+Fields<T>& Fields<T>::operator()(const char* name, M C::*member) {
+  static_assert(!std::is_function_v<M>, "a field is a data member; use Property for getter and setter pairs");
+  static_assert(std::is_base_of_v<C, T>, "the member must belong to the type or one of its bases");
+  FieldList::Field f;
+  f.name = name;
+  f.read = [member](const Json& j, void* o, ReadContext& ctx) { detail::ReadValue(j, static_cast<T*>(o)->*member, ctx); };
+  f.write = [member](const void* o, const WriteContext& ctx) {
+    return detail::WriteValue(static_cast<const T*>(o)->*member, ctx);
+  };
+  f.clone = [member](const void* s, void* d, const CloneContext& ctx) {
+    detail::CloneValue(static_cast<const T*>(s)->*member, static_cast<T*>(d)->*member, ctx);
+  };
+  f.shape = &detail::ShapeOf<M>;
+  list_.Add(std::move(f));
+  return *this;
 }
 
-// Math and engine types, written as their components ({"x":..,"y":..}); the vectors, quaternions and colours
-// also read from arrays ([x, y]).
-template <>
-struct FieldDescription<Vector2> {
-  static void Describe(Fields<Vector2>& f) { f("x", &Vector2::x)("y", &Vector2::y).ArrayForm(); }
-};
-template <>
-struct FieldDescription<Vector3> {
-  static void Describe(Fields<Vector3>& f) { f("x", &Vector3::x)("y", &Vector3::y)("z", &Vector3::z).ArrayForm(); }
-};
-template <>
-struct FieldDescription<Vector4> {
-  static void Describe(Fields<Vector4>& f) { f("x", &Vector4::x)("y", &Vector4::y)("z", &Vector4::z)("w", &Vector4::w).ArrayForm(); }
-};
-template <>
-struct FieldDescription<Vector2Int> {
-  static void Describe(Fields<Vector2Int>& f) { f("x", &Vector2Int::x)("y", &Vector2Int::y).ArrayForm(); }
-};
-template <>
-struct FieldDescription<Vector3Int> {
-  static void Describe(Fields<Vector3Int>& f) { f("x", &Vector3Int::x)("y", &Vector3Int::y)("z", &Vector3Int::z).ArrayForm(); }
-};
-template <>
-struct FieldDescription<Quaternion> {
-  static void Describe(Fields<Quaternion>& f) {
-    f("x", &Quaternion::x)("y", &Quaternion::y)("z", &Quaternion::z)("w", &Quaternion::w).ArrayForm();
+template <class T>
+template <class Get, class Set>
+Fields<T>& Fields<T>::Property(const char* name, Get get, Set set) {
+  using V = std::remove_cvref_t<std::invoke_result_t<Get, const T&>>;
+  FieldList::Field f;
+  f.name = name;
+  f.read = [get, set](const Json& j, void* o, ReadContext& ctx) {
+    T& t = *static_cast<T*>(o);
+    V value = std::invoke(get, std::as_const(t));
+    detail::ReadValue(j, value, ctx);
+    std::invoke(set, t, std::move(value));
+  };
+  f.write = [get](const void* o, const WriteContext& ctx) {
+    return detail::WriteValue<V>(std::invoke(get, *static_cast<const T*>(o)), ctx);
+  };
+  f.clone = [get, set](const void* s, void* d, const CloneContext& ctx) {
+    T& target = *static_cast<T*>(d);
+    V from = std::invoke(get, *static_cast<const T*>(s));
+    V to = std::invoke(get, std::as_const(target));
+    detail::CloneValue(from, to, ctx);
+    std::invoke(set, target, std::move(to));
+  };
+  f.shape = &detail::ShapeOf<V>;
+  list_.Add(std::move(f));
+  return *this;
+}
+
+template <class T>
+template <class Base>
+Fields<T>& Fields<T>::Inherit() {
+  static_assert(std::is_base_of_v<Base, T> && !std::is_same_v<Base, T>, "Inherit takes a base class");
+  for (const auto& bf : FieldsOf<Base>().All()) {
+    FieldList::Field f;
+    f.name = bf.name;
+    f.read = [read = bf.read](const Json& j, void* o, ReadContext& ctx) {
+      read(j, static_cast<Base*>(static_cast<T*>(o)), ctx);
+    };
+    f.write = [write = bf.write](const void* o, const WriteContext& ctx) {
+      return write(static_cast<const Base*>(static_cast<const T*>(o)), ctx);
+    };
+    f.clone = [clone = bf.clone](const void* s, void* d, const CloneContext& ctx) {
+      clone(static_cast<const Base*>(static_cast<const T*>(s)), static_cast<Base*>(static_cast<T*>(d)), ctx);
+    };
+    f.range = bf.range;
+    f.choices = bf.choices;
+    f.shape = bf.shape;
+    list_.Add(std::move(f));
   }
-};
-template <>
-struct FieldDescription<Color> {
-  static void Describe(Fields<Color>& f) { f("r", &Color::r)("g", &Color::g)("b", &Color::b)("a", &Color::a).ArrayForm(); }
-};
-template <>
-struct FieldDescription<Rect> {
-  static void Describe(Fields<Rect>& f) { f("x", &Rect::x)("y", &Rect::y)("width", &Rect::width)("height", &Rect::height); }
-};
-template <>
-struct FieldDescription<Keyframe> {
-  static void Describe(Fields<Keyframe>& f) {
-    f("time", &Keyframe::time)("value", &Keyframe::value)("inTangent", &Keyframe::inTangent)(
-        "outTangent", &Keyframe::outTangent);
-  }
-};
-template <>
-struct FieldDescription<AnimationCurve> {
-  static void Describe(Fields<AnimationCurve>& f) { f.Property("keys", &AnimationCurve::Keys, &AnimationCurve::SetKeys); }
-};
-template <>
-struct FieldDescription<GradientColorKey> {
-  static void Describe(Fields<GradientColorKey>& f) { f("color", &GradientColorKey::color)("time", &GradientColorKey::time); }
-};
-template <>
-struct FieldDescription<GradientAlphaKey> {
-  static void Describe(Fields<GradientAlphaKey>& f) { f("alpha", &GradientAlphaKey::alpha)("time", &GradientAlphaKey::time); }
-};
-template <>
-struct FieldDescription<Gradient> {
-  static void Describe(Fields<Gradient>& f) {
-    f.Property(
-         "colorKeys", &Gradient::ColorKeys,
-         [](Gradient& g, std::vector<GradientColorKey> keys) { g.SetKeys(std::move(keys), g.AlphaKeys()); })
-        .Property("alphaKeys", &Gradient::AlphaKeys,
-                  [](Gradient& g, std::vector<GradientAlphaKey> keys) { g.SetKeys(g.ColorKeys(), std::move(keys)); });
-  }
-};
-template <>
-struct FieldDescription<Transform> {
-  static void Describe(Fields<Transform>& f) {
-    f.Property("localPosition", &Transform::GetLocalPosition, &Transform::SetLocalPosition)
-        .Property("localRotation", &Transform::GetLocalRotation, &Transform::SetLocalRotation)
-        .Property("localScale", &Transform::GetLocalScale, &Transform::SetLocalScale);
-  }
-};
+  return *this;
+}
 
 }  // namespace eng

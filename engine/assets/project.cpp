@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "engine/assets/content_path.h"
+#include "engine/assets/fields.h"
 #include "engine/assets/json_io.h"
 #include "engine/assets/scene_file.h"
 #include "engine/core/engine.h"
@@ -149,6 +150,14 @@ void ApplyProject(Engine& engine, const ProjectSettings& project) {
   for (const auto& [a, b] : project.ignoredLayerCollisions)
     LayerCollisionMatrix::SetIgnore(project.LayerIndex(a), project.LayerIndex(b), true);
   engine.Scenes().SetBuilder(MakeSceneBuilder(project.contentRoot));
+}
+
+void ProjectSettings::DescribeFields(Fields<ProjectSettings>& f) {
+  // A step of a tenth of a millisecond would run ten thousand physics steps a second; one over a second
+  // would never step within a frame.
+  f("buildScenes", &ProjectSettings::buildScenes)("tags", &ProjectSettings::tags)(
+       "fixedDeltaTime", &ProjectSettings::fixedDeltaTime)
+      .Range(1e-4, 1);
 }
 
 }  // namespace eng

@@ -34,13 +34,7 @@ struct ProjectSettings {
   /// A built-in tag or one of `tags`.
   bool IsKnownTag(std::string_view tag) const;
 
-  static void DescribeFields(Fields<ProjectSettings>& f) {
-    // A step of a tenth of a millisecond would run ten thousand physics steps a second; one over a second
-    // would never step within a frame.
-    f("buildScenes", &ProjectSettings::buildScenes)("tags", &ProjectSettings::tags)(
-         "fixedDeltaTime", &ProjectSettings::fixedDeltaTime)
-        .Range(1e-4, 1);
-  }
+  static void DescribeFields(Fields<ProjectSettings>& f);
 };
 
 /// The physics collision matrix: which layer pairs collide (all of them until told otherwise). Per run:

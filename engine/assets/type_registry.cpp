@@ -4,7 +4,6 @@
 #include <map>
 #include <unordered_map>
 
-#include "engine/core/transform.h"
 
 namespace eng {
 
@@ -91,8 +90,6 @@ std::vector<const TypeInfo*> TypeRegistry::All() {
   for (const auto& [name, info] : State().byName) out.push_back(info);
   return out;
 }
-
-void RegisterEngineTypes() { ENG_REGISTER_COMPONENT(Transform); }
 
 std::string_view UnqualifiedTypeName(std::string_view qualified) {
   auto cut = qualified.rfind("::");

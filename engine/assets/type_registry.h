@@ -2,19 +2,23 @@
 // Types content files name by "$type": components, settings assets and plain records, each with its factory
 // and field list.
 //
-// Registration is explicit: each layer has one function that registers its types, called at start-up
-// (eng::RegisterEngineTypes runs by itself on first use of the registry; later layers add their own, such
-// as Kestrin::RegisterFrameworkTypes, and the app calls them). Static registration objects would be dropped
-// by the linker from a static library whose translation unit nothing else references, so we do not use them.
+// Registration is explicit and per folder: each area has one small registration function listing its types,
+// and each layer has one entry point that calls its areas' functions. Static registration objects would be
+// dropped by the linker from a static library whose translation unit nothing else references, so we do not
+// use them. The engine's entry point, eng::RegisterEngineTypes, runs by itself the first time the registry
+// is used; the physics library's (eng::RegisterPhysicsTypes) and later layers' (Kestrin::RegisterFrameworkTypes,
+// Tools::RegisterToolsTypes...) are called by the program or host that links them, before content is read.
+// A registration file includes this header and its area's types, whose field lists are written in their own
+// .cpp files, so it stays small and quick to compile.
 //
-//   void RegisterGameTypes() {
-//     ENG_REGISTER_COMPONENT(Spinner);
+//   // game/flow/flow_types.cpp
+//   void RegisterFlowTypes() {
+//     ENG_REGISTER_COMPONENT(Spinner);     // its name is the one in ENG_COMPONENT(Spinner)
 //     ENG_REGISTER_ASSET(GameSettings);
 //     ENG_REGISTER_RECORD(RewardInfo);
 //   }
 //
-// A component's TypeName() must return its registered name (ENG_TYPE_NAME(Spinner) in the class body);
-// registration checks it. Registering the same type under the same name again does nothing.
+// Registering the same type under the same name again does nothing.
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -23,7 +27,7 @@
 #include <vector>
 
 #include "engine/assets/asset.h"
-#include "engine/assets/fields.h"
+#include "engine/assets/field_list.h"
 #include "engine/core/component.h"
 
 namespace eng {
@@ -79,21 +83,16 @@ class TypeInfo {
 
 class TypeRegistry {
  public:
-  /// Registers a default-constructible component type. Throws std::logic_error when the name or the type is
-  /// already registered otherwise, or when the component's TypeName() differs from `name`.
+  /// Registers a default-constructible component type under the name of its ENG_COMPONENT line. Throws
+  /// std::logic_error when the name or the type is already registered otherwise.
   template <class T>
-  static const TypeInfo& RegisterComponent(std::string_view name) {
-    static_assert(std::is_base_of_v<Component, T> && std::is_default_constructible_v<T>,
-                  "a component type needs a default constructor");
-    auto info = Make<T>(name, TypeKind::Component);
+  static const TypeInfo& RegisterComponent() {
+    static_assert(std::is_base_of_v<Component, T>, "a component type derives from eng::Component");
+    static_assert(ComponentTraits<T>::kDeclared, "the component class needs its own ENG_COMPONENT line");
+    static_assert(std::is_default_constructible_v<T>, "a component type needs a default constructor");
+    auto info = Make<T>(ComponentTraits<T>::Name(), TypeKind::Component);
     info->create_ = [] { return std::unique_ptr<Object>(std::make_unique<T>()); };
     info->target_ = [](Object* o) -> void* { return dynamic_cast<T*>(o); };
-    if (!Find(std::type_index(typeid(T)))) {
-      const T probe;
-      if (std::string_view(probe.TypeName()) != name)
-        throw std::logic_error("component type " + std::string(name) + " reports TypeName() \"" + probe.TypeName() +
-                               "\"; add ENG_TYPE_NAME(" + std::string(name) + ") to the class");
-    }
     return Add(std::move(info));
   }
 
@@ -160,19 +159,30 @@ class TypeRegistry {
   static const TypeInfo& Add(std::unique_ptr<TypeInfo> info);
 };
 
-/// Registers the engine's own types (Transform). Runs by itself the first time the registry is used.
+/// Registers the engine's own types: its core, render, UI, audio and animation areas. Runs by itself the first time the
+/// registry is used; calling it again does nothing.
 void RegisterEngineTypes();
+
+// The engine's areas, each in its folder's <area>_types.cpp. They are declared here, with the registry, so that
+// the folders include downwards only. Each may be called on its own; calling again does nothing.
+/// ParticleSystem, Camera, SkyGradient, MeshFilter, MeshRenderer, SpriteRenderer; the assets Material,
+/// Texture2D and Sprite.
+void RegisterRenderTypes();
+/// RectTransform, Canvas, CanvasGroup, EventSystem, Image, Text, RichText, LayoutElement, ScrollView and
+/// InputField.
+void RegisterUiTypes();
+/// AudioSource.
+void RegisterAudioTypes();
+/// Animator; the assets AnimatorController and AnimationClip.
+void RegisterAnimationTypes();
 
 /// "Spinner" from "game::Spinner".
 std::string_view UnqualifiedTypeName(std::string_view qualified);
 
 }  // namespace eng
 
-/// Registers a type under its class name without namespaces; use inside a registration function.
-#define ENG_REGISTER_COMPONENT(Type) ::eng::TypeRegistry::RegisterComponent<Type>(::eng::UnqualifiedTypeName(#Type))
+/// Inside a registration function. A component registers under the name of its ENG_COMPONENT line; an asset
+/// or a record under its class name without namespaces.
+#define ENG_REGISTER_COMPONENT(Type) ::eng::TypeRegistry::RegisterComponent<Type>()
 #define ENG_REGISTER_ASSET(Type) ::eng::TypeRegistry::RegisterAsset<Type>(::eng::UnqualifiedTypeName(#Type))
 #define ENG_REGISTER_RECORD(Type) ::eng::TypeRegistry::RegisterRecord<Type>(::eng::UnqualifiedTypeName(#Type))
-
-/// In a component's class body: TypeName() returns the class name, as registration expects.
-#define ENG_TYPE_NAME(Type) \
-  const char* TypeName() const override { return #Type; }

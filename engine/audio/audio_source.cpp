@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -118,5 +119,11 @@ void AudioSource::OnEnabled() {
 void AudioSource::OnDisabled() { Stop(); }
 
 void AudioSource::OnDestroyed() { Stop(); }
+
+void AudioSource::DescribeFields(Fields<AudioSource>& f) {
+  f.Property("clip", &AudioSource::GetClipPath, &AudioSource::SetClipPath)
+      .Property("volume", &AudioSource::GetVolume, &AudioSource::SetVolume)("loop", &AudioSource::loop_)(
+          "playOnAwake", &AudioSource::playOnAwake_);
+}
 
 }  // namespace eng

@@ -7,14 +7,14 @@
 
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_clip.h"
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/component.h"
 
 namespace eng {
 
 class AudioSource : public Component {
  public:
-  const char* TypeName() const override { return "AudioSource"; }
+  ENG_COMPONENT(AudioSource)
 
   /// None when no clip is set or its library was cleared.
   AudioClip* GetClip() const { return clip_.Get(); }
@@ -55,11 +55,7 @@ class AudioSource : public Component {
   /// Seconds into the clip started by Play (within the current loop), held while paused; 0 once it ended.
   float GetTime() const;
 
-  static void DescribeFields(Fields<AudioSource>& f) {
-    f.Property("clip", &AudioSource::GetClipPath, &AudioSource::SetClipPath)
-        .Property("volume", &AudioSource::GetVolume, &AudioSource::SetVolume)("loop", &AudioSource::loop_)(
-            "playOnAwake", &AudioSource::playOnAwake_);
-  }
+  static void DescribeFields(Fields<AudioSource>& f);
 
  protected:
   void OnEnabled() override;

@@ -1,5 +1,7 @@
 #include "engine/core/component.h"
 
+#include <stdexcept>
+
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 
@@ -8,6 +10,15 @@ namespace eng {
 Component::Component() : creationIndex_(GetInstanceId()) {}
 
 Component::~Component() = default;
+
+void Component::TakeDeclaration() {
+  const ComponentDeclaration& declaration = Declaration();
+  // A class that borrows its base's line would be walked with the base's hooks, so it is refused.
+  if (declaration.type != typeid(*this))
+    throw std::logic_error(std::string("a component class derived from ") + declaration.name +
+                           " has no ENG_COMPONENT line of its own");
+  hooks_ = declaration.hooks;
+}
 
 Transform* Component::GetTransform() const { return gameObject_ ? gameObject_->GetTransform() : nullptr; }
 
@@ -32,11 +43,6 @@ void Component::SetEnabled(bool enabled) {
     OnDisabled();
   }
 }
-
-// The base per-frame hooks mark themselves unused: the engine drops the component from that list.
-void Component::OnFrame() { unusedHooks_ |= kFrame; }
-void Component::OnLateFrame() { unusedHooks_ |= kLate; }
-void Component::OnPhysicsStep() { unusedHooks_ |= kPhysics; }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
   auto* engine = Engine::Current();

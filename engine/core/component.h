@@ -2,6 +2,8 @@
 // Components: behaviour and data attached to a game object, called by the engine at fixed points of the frame.
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -14,6 +16,51 @@ class Transform;
 class Engine;
 class Collider;
 struct Contact;
+class Component;
+
+/// The per-frame hooks a component type overrides; only those put it on the engine's walk lists.
+using HookMask = std::uint8_t;
+inline constexpr HookMask kFrameHook = 1;
+inline constexpr HookMask kLateFrameHook = 2;
+inline constexpr HookMask kPhysicsStepHook = 4;
+
+/// What ENG_COMPONENT says about a type: its content name, its per-frame hooks and its C++ type.
+struct ComponentDeclaration {
+  const char* name;
+  HookMask hooks;
+  const std::type_info& type;
+};
+
+/// A component type's own ENG_COMPONENT line, read at compile time. `kDeclared` is false when the type has
+/// none of its own (it would otherwise borrow its base's name and hooks).
+template <class T>
+struct ComponentTraits {
+  static constexpr bool kDeclared = requires {
+    typename T::EngDeclaredComponent;
+    requires std::is_same_v<typename T::EngDeclaredComponent, T>;
+  };
+  static constexpr HookMask Hooks()
+    requires kDeclared
+  {
+    return T::EngDeclaredHooks();
+  }
+  static constexpr const char* Name()
+    requires kDeclared
+  {
+    return T::EngDeclaredName();
+  }
+};
+
+namespace detail {
+/// A hook counts as overridden when the member found by name in the type is no longer Component's own.
+template <class Frame, class Late, class Physics>
+constexpr HookMask HooksFrom(Frame, Late, Physics) {
+  using Unchanged = void (Component::*)();
+  return static_cast<HookMask>((std::is_same_v<Frame, Unchanged> ? 0 : kFrameHook) |
+                               (std::is_same_v<Late, Unchanged> ? 0 : kLateFrameHook) |
+                               (std::is_same_v<Physics, Unchanged> ? 0 : kPhysicsStepHook));
+}
+}  // namespace detail
 
 class Component : public Object {
  public:
@@ -48,21 +95,25 @@ class Component : public Object {
   /// Stops every routine this component started.
   void StopAllRoutines();
 
-  /// Type name used by content files and lookups ("Base", "CanvasElement"...). Registered types override it.
-  virtual const char* TypeName() const { return "Component"; }
+  /// The type's ENG_COMPONENT line; a class with none in its hierarchy is abstract.
+  virtual const ComponentDeclaration& Declaration() const = 0;
+  /// Type name used by content files and lookups ("Base", "CanvasElement"...): the name in ENG_COMPONENT.
+  const char* TypeName() const { return Declaration().name; }
+  /// The per-frame hooks the type overrides (kFrameHook, kLateFrameHook, kPhysicsStepHook).
+  HookMask Hooks() const { return Declaration().hooks; }
 
  protected:
-  // Hooks. The per-frame ones (OnFrame, OnLateFrame, OnPhysicsStep) must not be called through from an
-  // override: the base versions tell the engine the hook is unused, so the component leaves that list.
+  // Hooks. Which per-frame ones (OnFrame, OnLateFrame, OnPhysicsStep) a component gets is settled by its
+  // type: overriding one puts it on that list. An override may call through to its parent's version.
   /// The first time the object is active in the hierarchy (also when the component is added to an active object).
   virtual void OnCreated() {}
   virtual void OnEnabled() {}
   virtual void OnDisabled() {}
   /// Once, before the first physics-step, per-frame or late hook after the component was first enabled.
   virtual void OnFirstFrame() {}
-  virtual void OnFrame();
-  virtual void OnLateFrame();
-  virtual void OnPhysicsStep();
+  virtual void OnFrame() {}
+  virtual void OnLateFrame() {}
+  virtual void OnPhysicsStep() {}
   /// When the component or its object is destroyed, if OnCreated ran.
   virtual void OnDestroyed() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -80,10 +131,12 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Engine;
-  friend class HookLists;
+  friend class HookList;
   friend class PhysicsEvents;
 
-  enum HookBits : std::uint8_t { kFrame = 1, kLate = 2, kPhysics = 4 };
+  /// Takes the hooks from the type's declaration when the component is attached. Throws std::logic_error
+  /// when the class has no ENG_COMPONENT line of its own.
+  void TakeDeclaration();
 
   GameObject* gameObject_ = nullptr;
   std::uint64_t creationIndex_ = 0;
@@ -92,7 +145,27 @@ class Component : public Object {
   bool liveEnabled_ = false;  // OnEnabled ran without a matching OnDisabled
   bool firstFrameDone_ = false;
   bool destroyed_ = false;
-  std::uint8_t unusedHooks_ = 0;  // hooks whose base version ran: never called again
+  HookMask hooks_ = 0;  // Hooks(), kept when the component is attached so the walks need no virtual call
 };
 
 }  // namespace eng
+
+/// The one line a component class carries in its body (by custom right after `public:`), e.g.
+/// ENG_COMPONENT(Spinner). It gives the type its content name (the class name), works out from the type which
+/// per-frame hooks it overrides, and makes the class concrete: a class without a line of its own is either
+/// abstract or, deriving from one that has a line, refused by AddComponent and registration at compile time
+/// and by attaching at run time. It declares no access specifier, so the members after it keep their access.
+/// A base's hook overrides must be protected or public so that the line of a derived class can see them.
+#define ENG_COMPONENT(Type)                                                                            \
+  friend struct ::eng::ComponentTraits<Type>;                                                         \
+  using EngDeclaredComponent [[maybe_unused]] = Type;                                                 \
+  static constexpr const char* EngDeclaredName() { return #Type; }                                   \
+  static constexpr ::eng::HookMask EngDeclaredHooks() {                                               \
+    return ::eng::detail::HooksFrom(&Type::OnFrame, &Type::OnLateFrame, &Type::OnPhysicsStep);       \
+  }                                                                                                   \
+  const ::eng::ComponentDeclaration& Declaration() const override {                                   \
+    static_assert(std::is_same_v<std::remove_cvref_t<decltype(*this)>, Type>,                        \
+                  "ENG_COMPONENT must name the class it is in");                                     \
+    static constexpr ::eng::ComponentDeclaration declaration{#Type, EngDeclaredHooks(), typeid(Type)}; \
+    return declaration;                                                                               \
+  }

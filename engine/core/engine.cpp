@@ -94,7 +94,7 @@ void Engine::Step(float realDelta) {
     time_.deltaTime = time_.fixedDeltaTime;
     time_.fixedTime += time_.fixedDeltaTime;
     FlushFirstFrames();
-    RunHookList(physicsList_, Component::kPhysics);
+    RunHookList(physicsList_, &Component::OnPhysicsStep);
     routines_.RunPhysicsPass();
     tweens_->Update(UpdateType::Fixed, time_.fixedDeltaTime, time_.fixedDeltaTime);
     RunStage(Stage::Physics);
@@ -108,14 +108,14 @@ void Engine::Step(float realDelta) {
 
   // 7. First-frame hooks, per-frame hooks, routines, per-frame tweens.
   FlushFirstFrames();
-  RunHookList(frameList_, Component::kFrame);
+  RunHookList(frameList_, &Component::OnFrame);
   routines_.RunFramePass();
   tweens_->Update(UpdateType::Normal, time_.deltaTime, time_.unscaledDeltaTime);
   RunStage(Stage::Frame);
 
   // 8. Late hooks, late tweens, camera brain.
   FlushFirstFrames();
-  RunHookList(lateList_, Component::kLate);
+  RunHookList(lateList_, &Component::OnLateFrame);
   tweens_->Update(UpdateType::Late, time_.deltaTime, time_.unscaledDeltaTime);
   RunStage(Stage::LateFrame);
 
@@ -166,16 +166,16 @@ void Engine::Post(std::function<void()> fn) {
 }
 
 void Engine::RegisterLive(Component* c) {
-  if (!(c->unusedHooks_ & Component::kFrame)) frameList_[c->creationIndex_] = c;
-  if (!(c->unusedHooks_ & Component::kLate)) lateList_[c->creationIndex_] = c;
-  if (!(c->unusedHooks_ & Component::kPhysics)) physicsList_[c->creationIndex_] = c;
+  if (c->hooks_ & kFrameHook) frameList_.Add(c);
+  if (c->hooks_ & kLateFrameHook) lateList_.Add(c);
+  if (c->hooks_ & kPhysicsStepHook) physicsList_.Add(c);
   if (!c->firstFrameDone_) pendingFirstFrame_.emplace_back(c);
 }
 
 void Engine::UnregisterLive(Component* c) {
-  frameList_.erase(c->creationIndex_);
-  lateList_.erase(c->creationIndex_);
-  physicsList_.erase(c->creationIndex_);
+  if (c->hooks_ & kFrameHook) frameList_.Remove(c);
+  if (c->hooks_ & kLateFrameHook) lateList_.Remove(c);
+  if (c->hooks_ & kPhysicsStepHook) physicsList_.Remove(c);
 }
 
 void Engine::FlushFirstFrames() {
@@ -192,26 +192,8 @@ void Engine::FlushFirstFrames() {
   }
 }
 
-void Engine::RunHookList(std::map<std::uint64_t, Component*>& list, std::uint8_t bit) {
-  if (list.empty()) return;
-  // Walk by key so hooks may enable, disable or destroy components while we go. Components that join
-  // during the walk wait for the next pass, after their first-frame hook.
-  const std::uint64_t limit = list.rbegin()->first;
-  std::uint64_t next = 0;
-  while (true) {
-    auto it = list.lower_bound(next);
-    if (it == list.end() || it->first > limit) break;
-    next = it->first + 1;
-    Component* c = it->second;
-    if (!c->firstFrameDone_) continue;
-    switch (bit) {
-      case Component::kFrame: c->OnFrame(); break;
-      case Component::kLate: c->OnLateFrame(); break;
-      default: c->OnPhysicsStep(); break;
-    }
-    if (c->unusedHooks_ & bit) list.erase(c->creationIndex_);
-  }
-}
+// Members that join during a walk wait for the next one, after their first-frame hook (HookList::Walk).
+void Engine::RunHookList(HookList& list, void (Component::*hook)()) { list.Walk(hook); }
 
 GameObject* Engine::CreateGameObject(std::string name) {
   Scene* s = scenes_.GetActiveScene();

@@ -15,6 +15,7 @@
 
 #include "engine/core/engine_module.h"
 #include "engine/core/game_object.h"
+#include "engine/core/hook_list.h"
 #include "engine/core/random.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
@@ -147,7 +148,7 @@ class Engine {
   void RegisterLive(Component* c);
   void UnregisterLive(Component* c);
   void FlushFirstFrames();
-  void RunHookList(std::map<std::uint64_t, Component*>& list, std::uint8_t bit);
+  void RunHookList(HookList& list, void (Component::*hook)());
   void RunStage(Stage s);
   void InstallModule(std::type_index type, std::unique_ptr<EngineModule> module);
   EngineModule* FindModuleOfType(std::type_index type) const;
@@ -169,7 +170,7 @@ class Engine {
   bool started_ = false;
   double physicsAccumulator_ = 0;
 
-  std::map<std::uint64_t, Component*> frameList_, lateList_, physicsList_;
+  HookList frameList_, lateList_, physicsList_;
   std::vector<Ref<Component>> pendingFirstFrame_;
   std::vector<Ref<Object>> pendingDestroy_;
   std::vector<std::unique_ptr<GameObject>> graveObjects_;

@@ -10,6 +10,7 @@ namespace eng {
 
 GameObject::GameObject(std::string name) : Object(std::move(name)) {
   auto t = std::make_unique<Transform>();
+  t->TakeDeclaration();
   t->gameObject_ = this;
   transform_ = t.get();
   components_.push_back(std::move(t));
@@ -25,6 +26,7 @@ Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
   if (components_.size() != 1 || !transform_->children_.empty())
     throw std::logic_error("the transform of \"" + GetName() +
                            "\" can only be replaced before it has children or other components");
+  transform->TakeDeclaration();
   Transform* old = transform_;
   Transform* fresh = transform.get();
   fresh->gameObject_ = this;
@@ -76,6 +78,7 @@ bool GameObject::IsActiveInHierarchy() const {
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
+  c->TakeDeclaration();
   Component* raw = c.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(c));

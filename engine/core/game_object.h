@@ -42,6 +42,7 @@ class GameObject : public Object {
   /// Adds a component; on an object active in the hierarchy its OnCreated and OnEnabled run before this returns.
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
+    static_assert(ComponentTraits<T>::kDeclared, "the component class needs its own ENG_COMPONENT line");
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
     Attach(std::move(c));

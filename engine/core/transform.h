@@ -12,7 +12,7 @@ namespace eng {
 
 class Transform : public Component {
  public:
-  const char* TypeName() const override { return "Transform"; }
+  ENG_COMPONENT(Transform)
 
   Vector3 GetLocalPosition() const { return localPosition_; }
   void SetLocalPosition(const Vector3& p) { localPosition_ = p; }

@@ -1,5 +1,6 @@
 #include "engine/nav/nav_mesh.h"
 
+#include "engine/assets/fields.h"
 #include "engine/core/game_object.h"
 
 namespace eng {
@@ -19,6 +20,12 @@ NavBakeResult NavMesh::Bake(const GameObject& root, std::uint32_t layerMask, con
   NavGeometry geometry;
   CollectNavGeometry(root, layerMask, geometry);
   return Bake(geometry, settings);
+}
+
+void NavMeshSettings::DescribeFields(Fields<NavMeshSettings>& f) {
+  f("agentRadius", &NavMeshSettings::agentRadius)("agentHeight", &NavMeshSettings::agentHeight)(
+      "agentClimb", &NavMeshSettings::agentClimb)("agentMaxSlope", &NavMeshSettings::agentMaxSlope)(
+      "cellSize", &NavMeshSettings::cellSize)("cellHeight", &NavMeshSettings::cellHeight);
 }
 
 }  // namespace eng

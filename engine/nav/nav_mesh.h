@@ -21,7 +21,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/math/vector.h"
 #include "engine/nav/nav_geometry.h"
 
@@ -55,11 +55,7 @@ struct NavMeshSettings {
   /// Vertical voxel size; heights of the mesh are good to about this much.
   float cellHeight = 0.1f;
 
-  static void DescribeFields(Fields<NavMeshSettings>& f) {
-    f("agentRadius", &NavMeshSettings::agentRadius)("agentHeight", &NavMeshSettings::agentHeight)(
-        "agentClimb", &NavMeshSettings::agentClimb)("agentMaxSlope", &NavMeshSettings::agentMaxSlope)(
-        "cellSize", &NavMeshSettings::cellSize)("cellHeight", &NavMeshSettings::cellHeight);
-  }
+  static void DescribeFields(Fields<NavMeshSettings>& f);
 };
 
 enum class NavBakeResult {

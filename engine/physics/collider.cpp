@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/assets/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_world.h"

@@ -18,7 +18,7 @@
 // world (disabled, deactivated, destroyed) reports no exit, and a later return is a fresh enter or start.
 #include <memory>
 
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/assets/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/math/vector.h"
@@ -41,7 +41,6 @@ struct Contact {
 
 class Collider : public Component {
  public:
-  ENG_TYPE_NAME(Collider)
   ~Collider() override;
 
   /// A trigger reports enter and exit instead of pushing.
@@ -73,7 +72,7 @@ class Collider : public Component {
 
 class BoxCollider : public Collider {
  public:
-  ENG_TYPE_NAME(BoxCollider)
+  ENG_COMPONENT(BoxCollider)
   /// Full edge lengths in the object's own space.
   Vector3 GetSize() const { return size_; }
   void SetSize(const Vector3& size);
@@ -85,7 +84,7 @@ class BoxCollider : public Collider {
 
 class SphereCollider : public Collider {
  public:
-  ENG_TYPE_NAME(SphereCollider)
+  ENG_COMPONENT(SphereCollider)
   /// In the object's own space; the world uses the largest axis of the lossy scale.
   float GetRadius() const { return radius_; }
   void SetRadius(float radius);
@@ -97,7 +96,7 @@ class SphereCollider : public Collider {
 
 class CapsuleCollider : public Collider {
  public:
-  ENG_TYPE_NAME(CapsuleCollider)
+  ENG_COMPONENT(CapsuleCollider)
   float GetRadius() const { return radius_; }
   void SetRadius(float radius);
   /// End to end, caps included; never less than twice the radius in effect.
@@ -118,7 +117,7 @@ class CapsuleCollider : public Collider {
 /// world (again after SetShapeChanged). Always static: a rigidbody above it does not move it.
 class MeshCollider : public Collider {
  public:
-  ENG_TYPE_NAME(MeshCollider)
+  ENG_COMPONENT(MeshCollider)
   /// Call after changing the mesh, so the world reads it again.
   void SetShapeChanged() { MarkShapeChanged(); }
   static void DescribeFields(Fields<MeshCollider>& f);

@@ -96,7 +96,9 @@ class Physics {
   static bool GetIgnoreCollision(const Collider& collider1, const Collider& collider2);
 };
 
-/// Registers Rigidbody and the collider types for content.
+/// Registers Rigidbody and the collider types for content: the physics library's registration, which eng_core's
+/// eng::RegisterEngineTypes cannot reach. The program or test host that links physics calls it before content
+/// is read; calling again does nothing.
 void RegisterPhysicsTypes();
 
 }  // namespace eng

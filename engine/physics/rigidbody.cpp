@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/assets/fields.h"
 #include "engine/assets/named_enum.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"

@@ -52,7 +52,7 @@ Json WriteValue<CollisionDetectionMode>(const CollisionDetectionMode& v, const W
 
 class Rigidbody : public Component {
  public:
-  ENG_TYPE_NAME(Rigidbody)
+  ENG_COMPONENT(Rigidbody)
   ~Rigidbody() override;
 
   /// Kilograms; a value of 0 or less is refused with an error in the log.

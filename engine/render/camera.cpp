@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/fields.h"
 #include "engine/assets/named_enum.h"
 #include "engine/core/engine.h"
 #include "engine/core/screen.h"

@@ -37,7 +37,7 @@ Json WriteValue<CameraClearFlags>(const CameraClearFlags& v, const WriteContext&
 
 class Camera : public Component {
  public:
-  ENG_TYPE_NAME(Camera)
+  ENG_COMPONENT(Camera)
 
   /// The first enabled camera on an active object tagged "MainCamera" (objects in lookup order); null
   /// when there is none or no engine runs.

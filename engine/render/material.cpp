@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/assets/fields.h"
+
 namespace eng {
 
 namespace {
@@ -179,6 +181,23 @@ void Material::DescribeFields(Fields<Material>& f) {
               slot.scale = e.scale;
             }
           });
+}
+
+void MaterialFloatEntry::DescribeFields(Fields<MaterialFloatEntry>& f) {
+  f("name", &MaterialFloatEntry::name)("value", &MaterialFloatEntry::value);
+}
+
+void MaterialColorEntry::DescribeFields(Fields<MaterialColorEntry>& f) {
+  f("name", &MaterialColorEntry::name)("value", &MaterialColorEntry::value);
+}
+
+void MaterialVectorEntry::DescribeFields(Fields<MaterialVectorEntry>& f) {
+  f("name", &MaterialVectorEntry::name)("value", &MaterialVectorEntry::value);
+}
+
+void MaterialTextureEntry::DescribeFields(Fields<MaterialTextureEntry>& f) {
+  f("name", &MaterialTextureEntry::name)("texture", &MaterialTextureEntry::texture)(
+      "offset", &MaterialTextureEntry::offset)("scale", &MaterialTextureEntry::scale);
 }
 
 }  // namespace eng

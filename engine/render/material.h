@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/assets/asset.h"
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/property_id.h"
 #include "engine/math/color.h"
 #include "engine/math/vector.h"
@@ -28,25 +28,19 @@ namespace eng {
 struct MaterialFloatEntry {
   std::string name;
   float value = 0;
-  static void DescribeFields(Fields<MaterialFloatEntry>& f) {
-    f("name", &MaterialFloatEntry::name)("value", &MaterialFloatEntry::value);
-  }
+  static void DescribeFields(Fields<MaterialFloatEntry>& f);
 };
 /// One entry of "colors".
 struct MaterialColorEntry {
   std::string name;
   Color value{};
-  static void DescribeFields(Fields<MaterialColorEntry>& f) {
-    f("name", &MaterialColorEntry::name)("value", &MaterialColorEntry::value);
-  }
+  static void DescribeFields(Fields<MaterialColorEntry>& f);
 };
 /// One entry of "vectors".
 struct MaterialVectorEntry {
   std::string name;
   Vector4 value{};
-  static void DescribeFields(Fields<MaterialVectorEntry>& f) {
-    f("name", &MaterialVectorEntry::name)("value", &MaterialVectorEntry::value);
-  }
+  static void DescribeFields(Fields<MaterialVectorEntry>& f);
 };
 /// One entry of "textures": the texture (may be none) and its coordinate offset and scale.
 struct MaterialTextureEntry {
@@ -54,10 +48,7 @@ struct MaterialTextureEntry {
   Texture* texture = nullptr;
   Vector2 offset{0, 0};
   Vector2 scale{1, 1};
-  static void DescribeFields(Fields<MaterialTextureEntry>& f) {
-    f("name", &MaterialTextureEntry::name)("texture", &MaterialTextureEntry::texture)(
-        "offset", &MaterialTextureEntry::offset)("scale", &MaterialTextureEntry::scale);
-  }
+  static void DescribeFields(Fields<MaterialTextureEntry>& f);
 };
 
 /// A texture property as the back end reads it. Shaders get offset and scale as one vec4 uniform

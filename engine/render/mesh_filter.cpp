@@ -1,5 +1,6 @@
 #include "engine/render/mesh_filter.h"
 
+#include "engine/assets/fields.h"
 #include "engine/assets/named_enum.h"
 #include "engine/render/procedural_mesh.h"
 

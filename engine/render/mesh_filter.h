@@ -48,7 +48,7 @@ std::shared_ptr<Mesh> BuildShape(const ShapeParameters& p);
 
 class MeshFilter : public Component {
  public:
-  ENG_TYPE_NAME(MeshFilter)
+  ENG_COMPONENT(MeshFilter)
 
   /// The mesh drawn: the one assigned, else the shape's (built on first use and rebuilt, into the same Mesh
   /// object, after the shape changes), else null. Shared with whoever else uses it.

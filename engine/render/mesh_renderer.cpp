@@ -1,5 +1,6 @@
 #include "engine/render/mesh_renderer.h"
 
+#include "engine/assets/fields.h"
 #include "engine/core/game_object.h"
 
 namespace eng {
@@ -19,5 +20,7 @@ Bounds MeshRenderer::GetBounds() const {
   const Mesh* mesh = GetDrawnMesh();
   return mesh ? ToWorld(mesh->GetBounds()) : Renderer::GetBounds();
 }
+
+void MeshRenderer::DescribeFields(Fields<MeshRenderer>& f) { f.Inherit<Renderer>(); }
 
 }  // namespace eng

@@ -10,7 +10,7 @@ namespace eng {
 
 class MeshRenderer : public Renderer {
  public:
-  ENG_TYPE_NAME(MeshRenderer)
+  ENG_COMPONENT(MeshRenderer)
 
   /// The mesh of the MeshFilter on the same object, or null.
   Mesh* GetDrawnMesh() const;
@@ -19,7 +19,7 @@ class MeshRenderer : public Renderer {
   /// The mesh's bounds in world space.
   Bounds GetBounds() const override;
 
-  static void DescribeFields(Fields<MeshRenderer>& f) { f.Inherit<Renderer>(); }
+  static void DescribeFields(Fields<MeshRenderer>& f);
 };
 
 }  // namespace eng

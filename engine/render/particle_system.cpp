@@ -1,15 +1,7 @@
 #include "engine/render/particle_system.h"
 
-#include "engine/assets/type_registry.h"
+#include "engine/assets/fields.h"
 #include "engine/core/time.h"
-#include "engine/render/camera.h"
-#include "engine/render/material.h"
-#include "engine/render/mesh_filter.h"
-#include "engine/render/mesh_renderer.h"
-#include "engine/render/sky_gradient.h"
-#include "engine/render/sprite.h"
-#include "engine/render/sprite_renderer.h"
-#include "engine/render/texture.h"
 
 namespace eng {
 
@@ -44,16 +36,9 @@ void ParticleSystem::OnFrame() {
   }
 }
 
-void RegisterRenderTypes() {
-  ENG_REGISTER_COMPONENT(ParticleSystem);
-  ENG_REGISTER_COMPONENT(Camera);
-  ENG_REGISTER_COMPONENT(SkyGradient);
-  ENG_REGISTER_COMPONENT(MeshFilter);
-  ENG_REGISTER_COMPONENT(MeshRenderer);
-  ENG_REGISTER_COMPONENT(SpriteRenderer);
-  ENG_REGISTER_ASSET(Material);
-  ENG_REGISTER_ASSET(Texture2D);
-  ENG_REGISTER_ASSET(Sprite);
+void ParticleSystem::DescribeFields(Fields<ParticleSystem>& f) {
+  f("duration", &ParticleSystem::duration_)("looping", &ParticleSystem::looping_)(
+      "playOnAwake", &ParticleSystem::playOnAwake_);
 }
 
 }  // namespace eng

@@ -1,7 +1,7 @@
 #pragma once
 // A particle effect as data: how long one cycle lasts, whether it loops and whether it starts by itself.
 // Nothing is drawn yet; game code reads the play state and the timing.
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/assets/type_registry.h"
 #include "engine/core/component.h"
 
@@ -10,7 +10,7 @@ namespace eng {
 /// A particle effect: a cycle of Duration() seconds that plays once or loops.
 class ParticleSystem : public Component {
  public:
-  ENG_TYPE_NAME(ParticleSystem)
+  ENG_COMPONENT(ParticleSystem)
 
   /// Starts a cycle from the beginning; does nothing while already playing. The time only advances
   /// while the object is active and the component enabled.
@@ -36,10 +36,7 @@ class ParticleSystem : public Component {
   void SetPlayOnAwake(bool playOnAwake) { playOnAwake_ = playOnAwake; }
 
   /// Content fields: "duration", "looping", "playOnAwake".
-  static void DescribeFields(Fields<ParticleSystem>& f) {
-    f("duration", &ParticleSystem::duration_)("looping", &ParticleSystem::looping_)("playOnAwake",
-                                                                                     &ParticleSystem::playOnAwake_);
-  }
+  static void DescribeFields(Fields<ParticleSystem>& f);
 
  protected:
   void OnEnabled() override;
@@ -53,9 +50,5 @@ class ParticleSystem : public Component {
   bool playing_ = false;
   float time_ = 0;
 };
-
-/// Registers the render types content files may name (ParticleSystem, Camera, SkyGradient, MeshFilter,
-/// MeshRenderer, SpriteRenderer; the assets Material, Texture2D, Sprite). Calling again does nothing.
-void RegisterRenderTypes();
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/assets/fields.h"
 #include "engine/assets/named_enum.h"
 #include "engine/core/static_reset.h"
 #include "engine/math/mathf.h"
@@ -83,6 +84,13 @@ Color RenderSettings::ApplyFog(Color surface, float distance) {
   Color out = Color::LerpUnclamped(State().fogColor, surface, f);
   out.a = surface.a;
   return out;
+}
+
+void RenderSettingsValues::DescribeFields(Fields<RenderSettingsValues>& f) {
+  f("fog", &RenderSettingsValues::fog)("fogMode", &RenderSettingsValues::fogMode)(
+      "fogColor", &RenderSettingsValues::fogColor)("fogStartDistance", &RenderSettingsValues::fogStartDistance)(
+      "fogEndDistance", &RenderSettingsValues::fogEndDistance)("fogDensity", &RenderSettingsValues::fogDensity)(
+      "ambientLight", &RenderSettingsValues::ambientLight);
 }
 
 }  // namespace eng

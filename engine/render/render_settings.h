@@ -38,12 +38,7 @@ struct RenderSettingsValues {
   float fogDensity = 0.01f;
   Color ambientLight{0.212f, 0.227f, 0.259f, 1};
 
-  static void DescribeFields(Fields<RenderSettingsValues>& f) {
-    f("fog", &RenderSettingsValues::fog)("fogMode", &RenderSettingsValues::fogMode)(
-        "fogColor", &RenderSettingsValues::fogColor)("fogStartDistance", &RenderSettingsValues::fogStartDistance)(
-        "fogEndDistance", &RenderSettingsValues::fogEndDistance)("fogDensity", &RenderSettingsValues::fogDensity)(
-        "ambientLight", &RenderSettingsValues::ambientLight);
-  }
+  static void DescribeFields(Fields<RenderSettingsValues>& f);
 };
 
 class RenderSettings {

@@ -1,5 +1,6 @@
 #include "engine/render/renderer.h"
 
+#include "engine/assets/fields.h"
 #include "engine/core/transform.h"
 
 namespace eng {

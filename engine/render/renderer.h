@@ -7,7 +7,7 @@
 // and changes through it reach every renderer that draws with the same material.
 #include <memory>
 
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/component.h"
 #include "engine/math/rect.h"
 #include "engine/render/material.h"

@@ -2,7 +2,7 @@
 // A camera background that fills the view with a vertical colour gradient instead of the clear colour.
 // The back end draws it for a camera whose object carries an enabled one (Camera::Sky()), before anything else.
 //   {"$type": "SkyGradient", "gradient": {"colorKeys": [{"color": {...}, "time": 0}, ...], "alphaKeys": [...]}}
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/assets/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/math/color.h"
@@ -12,7 +12,7 @@ namespace eng {
 
 class SkyGradient : public Component {
  public:
-  ENG_TYPE_NAME(SkyGradient)
+  ENG_COMPONENT(SkyGradient)
 
   SkyGradient();
 
@@ -26,7 +26,7 @@ class SkyGradient : public Component {
   /// The colour at a height of the view, 0 at the bottom edge and 1 at the top.
   Color Evaluate(float viewportY) const { return gradient_.Evaluate(viewportY); }
 
-  static void DescribeFields(Fields<SkyGradient>& f) { f("gradient", &SkyGradient::gradient_); }
+  static void DescribeFields(Fields<SkyGradient>& f);
 
  private:
   Gradient gradient_;

@@ -1,5 +1,7 @@
 #include "engine/render/sprite.h"
 
+#include "engine/assets/fields.h"
+
 namespace eng {
 
 Sprite::Sprite(Texture2D* texture, Rect rect, Vector2 pivot, float pixelsPerUnit)
@@ -23,6 +25,11 @@ Vector2 Sprite::WorldSize() const {
   // A zero or negative density would make the sprite infinite; treat it as one pixel per unit.
   const float ppu = pixelsPerUnit_ > 0 ? pixelsPerUnit_ : 1.0f;
   return {r.width / ppu, r.height / ppu};
+}
+
+void Sprite::DescribeFields(Fields<Sprite>& f) {
+  f("texture", &Sprite::texture_)("rect", &Sprite::rect_)("pivot", &Sprite::pivot_)(
+      "pixelsPerUnit", &Sprite::pixelsPerUnit_);
 }
 
 }  // namespace eng

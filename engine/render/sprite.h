@@ -3,7 +3,7 @@
 //   {"$type": "Sprite", "texture": "Textures/Buttons", "rect": {"x": 0, "y": 0, "width": 64, "height": 64},
 //    "pivot": {"x": 0.5, "y": 0.5}, "pixelsPerUnit": 100}
 #include "engine/assets/asset.h"
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/math/rect.h"
 #include "engine/math/vector.h"
 #include "engine/render/texture.h"
@@ -27,10 +27,7 @@ class Sprite : public Asset {
   /// Size in world units (pixels over pixels per unit), as a sprite renderer draws it at scale 1.
   Vector2 WorldSize() const;
 
-  static void DescribeFields(Fields<Sprite>& f) {
-    f("texture", &Sprite::texture_)("rect", &Sprite::rect_)("pivot", &Sprite::pivot_)("pixelsPerUnit",
-                                                                                       &Sprite::pixelsPerUnit_);
-  }
+  static void DescribeFields(Fields<Sprite>& f);
 
  private:
   Texture2D* texture_ = nullptr;

@@ -1,5 +1,7 @@
 #include "engine/render/sprite_renderer.h"
 
+#include "engine/assets/fields.h"
+
 namespace eng {
 
 Rect SpriteRenderer::LocalRect() const {
@@ -15,6 +17,11 @@ Bounds SpriteRenderer::GetBounds() const {
   if (!sprite_) return Renderer::GetBounds();
   const Rect r = LocalRect();
   return ToWorld(Bounds::FromMinMax({r.xMin(), r.yMin(), 0}, {r.xMax(), r.yMax(), 0}));
+}
+
+void SpriteRenderer::DescribeFields(Fields<SpriteRenderer>& f) {
+  f.Inherit<Renderer>()("sprite", &SpriteRenderer::sprite_)("color", &SpriteRenderer::color_)(
+      "flipX", &SpriteRenderer::flipX_)("flipY", &SpriteRenderer::flipY_);
 }
 
 }  // namespace eng

@@ -11,7 +11,7 @@ namespace eng {
 
 class SpriteRenderer : public Renderer {
  public:
-  ENG_TYPE_NAME(SpriteRenderer)
+  ENG_COMPONENT(SpriteRenderer)
 
   Sprite* GetSprite() const { return sprite_; }
   void SetSprite(Sprite* sprite) { sprite_ = sprite; }
@@ -31,10 +31,7 @@ class SpriteRenderer : public Renderer {
   /// LocalRect in world space.
   Bounds GetBounds() const override;
 
-  static void DescribeFields(Fields<SpriteRenderer>& f) {
-    f.Inherit<Renderer>()("sprite", &SpriteRenderer::sprite_)("color", &SpriteRenderer::color_)(
-        "flipX", &SpriteRenderer::flipX_)("flipY", &SpriteRenderer::flipY_);
-  }
+  static void DescribeFields(Fields<SpriteRenderer>& f);
 
  private:
   Sprite* sprite_ = nullptr;

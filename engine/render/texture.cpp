@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/assets/fields.h"
 #include "engine/assets/named_enum.h"
 
 namespace eng {
@@ -67,5 +68,12 @@ void Texture2D::SetPixel(int x, int y, Color32 c) {
   pixels_[IndexOf(x, y)] = c;
   ++version_;
 }
+
+void Texture::DescribeFields(Fields<Texture>& f) {
+  f("width", &Texture::width_)("height", &Texture::height_)("filterMode", &Texture::filterMode_)(
+      "wrapMode", &Texture::wrapMode_);
+}
+
+void Texture2D::DescribeFields(Fields<Texture2D>& f) { f.Inherit<Texture>()("image", &Texture2D::image_); }
 
 }  // namespace eng

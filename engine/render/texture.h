@@ -40,10 +40,7 @@ class Texture : public Asset {
   TextureWrapMode GetWrapMode() const { return wrapMode_; }
   void SetWrapMode(TextureWrapMode mode) { wrapMode_ = mode; }
 
-  static void DescribeFields(Fields<Texture>& f) {
-    f("width", &Texture::width_)("height", &Texture::height_)("filterMode", &Texture::filterMode_)(
-        "wrapMode", &Texture::wrapMode_);
-  }
+  static void DescribeFields(Fields<Texture>& f);
 
  protected:
   int width_ = 0;
@@ -82,7 +79,7 @@ class Texture2D : public Texture {
   /// Changes with every pixel change, so the back end knows when to upload again.
   std::uint64_t Version() const { return version_; }
 
-  static void DescribeFields(Fields<Texture2D>& f) { f.Inherit<Texture>()("image", &Texture2D::image_); }
+  static void DescribeFields(Fields<Texture2D>& f);
 
  private:
   std::size_t IndexOf(int x, int y) const;

@@ -2,13 +2,8 @@
 
 #include <stdexcept>
 
-#include "engine/animation/animation_types.h"
-#include "engine/assets/type_registry.h"
-#include "engine/audio/audio_source.h"
 #include "engine/core/static_reset.h"
 #include "engine/physics/physics.h"
-#include "engine/render/particle_system.h"
-#include "engine/ui/ui_types.h"
 
 namespace eng {
 
@@ -21,12 +16,9 @@ TestHost::TestHost() : TestHost(Options{}) {}
 
 TestHost::TestHost(Options options) {
   ResetStatics();
-  // Content names the render, UI, physics, animation and audio types the engine defines.
-  RegisterRenderTypes();
-  RegisterUiTypes();
-  RegisterAnimationTypes();
+  // The engine's core, render, UI and audio types register themselves on the registry's first use; physics
+  // is a library of its own.
   RegisterPhysicsTypes();
-  ENG_REGISTER_COMPONENT(AudioSource);
   Clock::SetCurrent(&clock_);
   log_ = std::make_unique<LogCapture>();
   store_ = std::make_shared<MemoryKeyValueStore>();

@@ -10,6 +10,7 @@
 // Build it after the test host, which gives the scene its engine. Header-only.
 #include <string>
 
+#include "engine/assets/type_registry.h"
 #include "engine/core/game_object.h"
 #include "engine/core/screen.h"
 #include "engine/math/vector.h"
@@ -17,7 +18,6 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_types.h"
 
 namespace eng::testing {
 

@@ -247,111 +247,64 @@ void TweenManager::RunPending(Node& n, int index) {
 
 // ---- bulk control ----
 
-int TweenManager::KillAll(bool complete) {
+// Calls `act` on every live root tween that `match` accepts, with the roots as they stood when the call
+// began (tweens made by a callback wait for the next call); returns how many were matched.
+template <class Match, class Act>
+int TweenManager::ForEachLiveRoot(Match match, Act act) {
   Scope scope(*this);
-  int killed = 0;
+  int matched = 0;
   const std::size_t count = roots_.size();
   for (std::size_t i = 0; i < count; ++i) {
     const int index = roots_[i];
     Node& n = At(index);
-    if (!n.inUse || n.killed || n.parent >= 0) continue;
-    KillNode(n, index, complete, false);
-    ++killed;
+    if (!n.inUse || n.killed || n.parent >= 0 || !match(n)) continue;
+    act(n, index);
+    ++matched;
   }
-  return killed;
+  return matched;
+}
+
+int TweenManager::KillAll(bool complete) {
+  return ForEachLiveRoot([](const Node&) { return true; },
+                         [&](Node& n, int index) { KillNode(n, index, complete, false); });
 }
 
 int TweenManager::Kill(std::string_view id, bool complete) {
-  Scope scope(*this);
-  int killed = 0;
-  const std::size_t count = roots_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    const int index = roots_[i];
-    Node& n = At(index);
-    if (!n.inUse || n.killed || n.parent >= 0 || n.id != id) continue;
-    KillNode(n, index, complete, false);
-    ++killed;
-  }
-  return killed;
+  return ForEachLiveRoot([&](const Node& n) { return n.id == id; },
+                         [&](Node& n, int index) { KillNode(n, index, complete, false); });
 }
 
 int TweenManager::Kill(const Object* target, bool complete) {
   if (!target) return 0;
-  Scope scope(*this);
-  int killed = 0;
-  const std::size_t count = roots_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    const int index = roots_[i];
-    Node& n = At(index);
-    if (!n.inUse || n.killed || n.parent >= 0 || n.target.Get() != target) continue;
-    KillNode(n, index, complete, false);
-    ++killed;
-  }
-  return killed;
+  return ForEachLiveRoot([&](const Node& n) { return n.target.Get() == target; },
+                         [&](Node& n, int index) { KillNode(n, index, complete, false); });
 }
 
 int TweenManager::PauseAll() {
-  Scope scope(*this);
-  int changed = 0;
-  const std::size_t count = roots_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Node& n = At(roots_[i]);
-    if (!n.inUse || n.killed || n.parent >= 0 || !n.playing) continue;
-    SetPlaying(n, false);
-    ++changed;
-  }
-  return changed;
+  return ForEachLiveRoot([](const Node& n) { return n.playing; }, [&](Node& n, int) { SetPlaying(n, false); });
 }
 
 int TweenManager::PlayAll() {
-  Scope scope(*this);
-  int changed = 0;
-  const std::size_t count = roots_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Node& n = At(roots_[i]);
-    if (!n.inUse || n.killed || n.parent >= 0 || n.playing || n.complete) continue;
-    SetPlaying(n, true);
-    ++changed;
-  }
-  return changed;
+  return ForEachLiveRoot([](const Node& n) { return !n.playing && !n.complete; },
+                         [&](Node& n, int) { SetPlaying(n, true); });
 }
 
 int TweenManager::Pause(std::string_view id) {
-  Scope scope(*this);
-  int changed = 0;
-  const std::size_t count = roots_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Node& n = At(roots_[i]);
-    if (!n.inUse || n.killed || n.parent >= 0 || !n.playing || n.id != id) continue;
-    SetPlaying(n, false);
-    ++changed;
-  }
-  return changed;
+  return ForEachLiveRoot([&](const Node& n) { return n.playing && n.id == id; },
+                         [&](Node& n, int) { SetPlaying(n, false); });
 }
 
 int TweenManager::Play(std::string_view id) {
-  Scope scope(*this);
-  int changed = 0;
-  const std::size_t count = roots_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Node& n = At(roots_[i]);
-    if (!n.inUse || n.killed || n.parent >= 0 || n.playing || n.complete || n.id != id) continue;
-    SetPlaying(n, true);
-    ++changed;
-  }
-  return changed;
+  return ForEachLiveRoot([&](const Node& n) { return !n.playing && !n.complete && n.id == id; },
+                         [&](Node& n, int) { SetPlaying(n, true); });
 }
 
 int TweenManager::CompleteAll() {
-  Scope scope(*this);
   int completed = 0;
-  const std::size_t count = roots_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    const int index = roots_[i];
-    Node& n = At(index);
-    if (!n.inUse || n.killed || n.parent >= 0 || n.complete || n.loops < 0) continue;
-    if (CompleteNode(n, index, false)) ++completed;
-  }
+  ForEachLiveRoot([](const Node& n) { return !n.complete && n.loops >= 0; },
+                  [&](Node& n, int index) {
+                    if (CompleteNode(n, index, false)) ++completed;
+                  });
   return completed;
 }
 

@@ -179,6 +179,8 @@ class TweenManager {
   void Release(int index);
   void Flush();
   void RunPending(Node& n, int index);
+  template <class Match, class Act>
+  int ForEachLiveRoot(Match match, Act act);
   bool TargetDead(const Node& n) const;
   void SetPlaying(Node& n, bool playing);
   void AddToSequence(const Sequence& s, int where, double at, Tween t, Callback fn);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/fields.h"
 #include "engine/core/engine.h"
 #include "engine/core/screen.h"
 #include "engine/ui/rect_transform.h"
@@ -66,6 +67,13 @@ std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
     if (c->IsActiveAndEnabled() && c->IsRootCanvas()) roots.push_back(c);
   std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return roots;
+}
+
+void Canvas::DescribeFields(Fields<Canvas>& f) {
+  f("renderMode", &Canvas::renderMode)("sortingOrder", &Canvas::sortingOrder)(
+      "overrideSorting", &Canvas::overrideSorting)("scaleMode", &Canvas::scaleMode)(
+      "referenceResolution", &Canvas::referenceResolution)("matchWidthOrHeight", &Canvas::matchWidthOrHeight)(
+      "scaleFactor", &Canvas::scaleFactor);
 }
 
 }  // namespace eng

@@ -4,7 +4,7 @@
 // many pixels one canvas unit is, so a layout made for the reference resolution fits other screens.
 #include <vector>
 
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/assets/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/math/vector.h"
@@ -18,7 +18,7 @@ enum class CanvasScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
 
 class Canvas : public Component {
  public:
-  ENG_TYPE_NAME(Canvas)
+  ENG_COMPONENT(Canvas)
 
   /// Content writes it as an integer: 0 screen overlay, 1 world space (placed by its own rect transform).
   CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;
@@ -53,12 +53,7 @@ class Canvas : public Component {
   /// Enabled root canvases of active objects, in draw order (what a renderer draws, back to front).
   static std::vector<Canvas*> RootCanvasesInDrawOrder();
 
-  static void DescribeFields(Fields<Canvas>& f) {
-    f("renderMode", &Canvas::renderMode)("sortingOrder", &Canvas::sortingOrder)(
-        "overrideSorting", &Canvas::overrideSorting)("scaleMode", &Canvas::scaleMode)(
-        "referenceResolution", &Canvas::referenceResolution)("matchWidthOrHeight", &Canvas::matchWidthOrHeight)(
-        "scaleFactor", &Canvas::scaleFactor);
-  }
+  static void DescribeFields(Fields<Canvas>& f);
 
  protected:
   void OnEnabled() override { UpdateScaling(); }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/assets/fields.h"
+
 namespace eng {
 
 namespace {
@@ -38,6 +40,11 @@ bool CanvasGroup::GroupBlocksRaycasts(const GameObject& object) {
   bool result = true;
   ForEachGroup(object, [&](const CanvasGroup& g) { result = result && g.blocksRaycasts; });
   return result;
+}
+
+void CanvasGroup::DescribeFields(Fields<CanvasGroup>& f) {
+  f.Property("alpha", &CanvasGroup::GetAlpha, &CanvasGroup::SetAlpha)("interactable", &CanvasGroup::interactable)(
+      "blocksRaycasts", &CanvasGroup::blocksRaycasts)("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
 }
 
 }  // namespace eng

@@ -2,7 +2,7 @@
 // A group setting for a whole UI subtree: its alpha multiplies into every graphic below it, and it can make
 // the subtree non-interactable or let raycasts through. Groups multiply up the hierarchy until one that
 // ignores its parents.
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/assets/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -11,7 +11,7 @@ namespace eng {
 
 class CanvasGroup : public Component {
  public:
-  ENG_TYPE_NAME(CanvasGroup)
+  ENG_COMPONENT(CanvasGroup)
 
   float GetAlpha() const { return alpha_; }
   /// Clamped to [0, 1].
@@ -30,10 +30,7 @@ class CanvasGroup : public Component {
   /// False when an enabled group on `object` or above it lets raycasts through.
   static bool GroupBlocksRaycasts(const GameObject& object);
 
-  static void DescribeFields(Fields<CanvasGroup>& f) {
-    f.Property("alpha", &CanvasGroup::GetAlpha, &CanvasGroup::SetAlpha)("interactable", &CanvasGroup::interactable)(
-        "blocksRaycasts", &CanvasGroup::blocksRaycasts)("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
-  }
+  static void DescribeFields(Fields<CanvasGroup>& f);
 
  private:
   float alpha_ = 1;

@@ -1,5 +1,6 @@
 #include "engine/ui/event_system.h"
 
+#include "engine/assets/fields.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
@@ -175,5 +176,7 @@ void EventSystem::Release(int id, Vector2 position) {
     if (auto* end = FindHandler<IEndDragHandler>(p.dragTarget.Get())) end->OnEndDrag(data);
   }
 }
+
+void EventSystem::DescribeFields(Fields<EventSystem>& f) { f("dragThreshold", &EventSystem::dragThreshold); }
 
 }  // namespace eng

@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/assets/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -17,7 +17,7 @@ class UiEventModule;
 
 class EventSystem : public Component, public UiRaycastProvider {
  public:
-  ENG_TYPE_NAME(EventSystem)
+  ENG_COMPONENT(EventSystem)
 
   /// How far (pixels) a pointer must move from where it was pressed before a drag begins.
   float dragThreshold = 10;
@@ -36,7 +36,7 @@ class EventSystem : public Component, public UiRaycastProvider {
   template <class Handler>
   static Handler* FindHandler(GameObject* object, GameObject** owner = nullptr);
 
-  static void DescribeFields(Fields<EventSystem>& f) { f("dragThreshold", &EventSystem::dragThreshold); }
+  static void DescribeFields(Fields<EventSystem>& f);
 
  protected:
   void OnEnabled() override;

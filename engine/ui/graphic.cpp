@@ -1,5 +1,6 @@
 #include "engine/ui/graphic.h"
 
+#include "engine/assets/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -32,6 +33,10 @@ bool Graphic::IsRaycastHit(Vector2 screenPoint) const {
   if (!CanvasGroup::GroupBlocksRaycasts(*GetGameObject())) return false;
   const RectTransform* rect = GetRectTransform();
   return rect && RectTransform::RectangleContainsScreenPoint(*rect, screenPoint);
+}
+
+void Graphic::DescribeFields(Fields<Graphic>& f) {
+  f("color", &Graphic::color)("raycastTarget", &Graphic::raycastTarget);
 }
 
 }  // namespace eng

@@ -1,7 +1,7 @@
 #pragma once
 // The base of everything a canvas draws: a colour, and whether pointer raycasts hit it. A graphic draws its
 // object's rectangle; a renderer reads the data, nothing here draws.
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/component.h"
 #include "engine/math/color.h"
 #include "engine/math/vector.h"
@@ -30,7 +30,7 @@ class Graphic : public Component {
   /// a raycast target inside a canvas whose groups block raycasts, and the point inside its rectangle.
   bool IsRaycastHit(Vector2 screenPoint) const;
 
-  static void DescribeFields(Fields<Graphic>& f) { f("color", &Graphic::color)("raycastTarget", &Graphic::raycastTarget); }
+  static void DescribeFields(Fields<Graphic>& f);
 };
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/fields.h"
 #include "engine/ui/rect_transform.h"
 
 namespace eng {
@@ -28,6 +29,13 @@ Rect Image::GetDrawRect() const {
   const Vector2 size{picture.x * scale, picture.y * scale};
   const Vector2 pivot = rect->GetPivot();
   return {r.x + (r.width - size.x) * pivot.x, r.y + (r.height - size.y) * pivot.y, size.x, size.y};
+}
+
+void Image::DescribeFields(Fields<Image>& f) {
+  f.Inherit<Graphic>()("sprite", &Image::sprite)("type", &Image::type)("fillMethod", &Image::fillMethod)(
+       "fillOrigin", &Image::fillOrigin)("fillClockwise", &Image::fillClockwise)(
+       "preserveAspect", &Image::preserveAspect)
+      .Property("fillAmount", &Image::GetFillAmount, &Image::SetFillAmount);
 }
 
 }  // namespace eng

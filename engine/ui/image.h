@@ -1,7 +1,7 @@
 #pragma once
 // A UI image: a sprite stretched over the object's rectangle, tinted by the graphic's colour, optionally
 // filled only partly (progress bars, radial timers).
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/assets/type_registry.h"
 #include "engine/math/rect.h"
 #include "engine/render/sprite.h"
@@ -16,7 +16,7 @@ enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 
 
 class Image : public Graphic, public ILayoutElement {
  public:
-  ENG_TYPE_NAME(Image)
+  ENG_COMPONENT(Image)
 
   /// Null draws a plain rectangle in the graphic's colour.
   const Sprite* sprite = nullptr;
@@ -52,12 +52,7 @@ class Image : public Graphic, public ILayoutElement {
   float GetFlexibleHeight() const override { return -1; }
   int GetLayoutPriority() const override { return 0; }
 
-  static void DescribeFields(Fields<Image>& f) {
-    f.Inherit<Graphic>()("sprite", &Image::sprite)("type", &Image::type)("fillMethod", &Image::fillMethod)(
-         "fillOrigin", &Image::fillOrigin)("fillClockwise", &Image::fillClockwise)(
-         "preserveAspect", &Image::preserveAspect)
-        .Property("fillAmount", &Image::GetFillAmount, &Image::SetFillAmount);
-  }
+  static void DescribeFields(Fields<Image>& f);
 
  private:
   float fillAmount_ = 1;

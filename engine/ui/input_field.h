@@ -20,7 +20,7 @@ class Fields;
 
 class InputField : public Component, public IPointerClickHandler {
  public:
-  ENG_TYPE_NAME(InputField)
+  ENG_COMPONENT(InputField)
 
   /// Where the text shows; the field writes its text there on every change and when enabled.
   Ref<Text> textComponent;

@@ -1,7 +1,7 @@
 #pragma once
 // What a UI element tells a layout about its size. Images and texts report their content; a LayoutElement
 // states sizes by hand. -1 means "not set": a layout then asks the next source.
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/assets/type_registry.h"
 #include "engine/core/component.h"
 
@@ -25,7 +25,7 @@ class ILayoutElement {
 /// Sizes set by hand; every field starts unset (-1), so an element only overrides what it states.
 class LayoutElement : public Component, public ILayoutElement {
  public:
-  ENG_TYPE_NAME(LayoutElement)
+  ENG_COMPONENT(LayoutElement)
 
   /// Layouts skip this object entirely.
   bool ignoreLayout = false;
@@ -45,12 +45,7 @@ class LayoutElement : public Component, public ILayoutElement {
   float GetFlexibleHeight() const override { return flexibleHeight; }
   int GetLayoutPriority() const override { return layoutPriority; }
 
-  static void DescribeFields(Fields<LayoutElement>& f) {
-    f("ignoreLayout", &LayoutElement::ignoreLayout)("minWidth", &LayoutElement::minWidth)(
-        "minHeight", &LayoutElement::minHeight)("preferredWidth", &LayoutElement::preferredWidth)(
-        "preferredHeight", &LayoutElement::preferredHeight)("flexibleWidth", &LayoutElement::flexibleWidth)(
-        "flexibleHeight", &LayoutElement::flexibleHeight)("layoutPriority", &LayoutElement::layoutPriority);
-  }
+  static void DescribeFields(Fields<LayoutElement>& f);
 };
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assets/fields.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/math/rect.h"
@@ -18,10 +18,10 @@ class Camera;
 
 class RectTransform : public Transform {
  public:
+  ENG_COMPONENT(RectTransform)
+
   /// Index into a Vector2: x is horizontal, y vertical.
   enum class Axis { Horizontal = 0, Vertical = 1 };
-
-  const char* TypeName() const override { return "RectTransform"; }
 
   /// Anchors are fractions of the parent's rectangle, (0, 0) its bottom-left corner, (1, 1) its top-right.
   Vector2 GetAnchorMin() const { return anchorMin_; }

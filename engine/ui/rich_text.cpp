@@ -4,6 +4,7 @@
 #include <charconv>
 #include <map>
 
+#include "engine/assets/fields.h"
 #include "engine/core/static_reset.h"
 
 namespace eng {
@@ -187,5 +188,7 @@ std::size_t TextChangedNotice::ListenerCount() {
   return static_cast<std::size_t>(
       std::count_if(byId.begin(), byId.end(), [](const auto& e) { return e.second.owner.Passes(); }));
 }
+
+void RichText::DescribeFields(Fields<RichText>& f) { f.Inherit<Text>(); }
 
 }  // namespace eng

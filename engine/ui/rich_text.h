@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/assets/type_registry.h"
 #include "engine/core/object.h"
 #include "engine/ui/text.h"
@@ -24,14 +24,14 @@ std::string StripRichTextTags(std::string_view text);
 
 class RichText : public Text {
  public:
-  ENG_TYPE_NAME(RichText)
+  ENG_COMPONENT(RichText)
 
   /// Runs with the tags applied; the tags themselves take no room.
   std::vector<TextRun> GetRuns() const override;
   /// The text as shown, tags removed.
   std::string GetParsedText() const { return StripRichTextTags(GetText()); }
 
-  static void DescribeFields(Fields<RichText>& f) { f.Inherit<Text>(); }
+  static void DescribeFields(Fields<RichText>& f);
 
  protected:
   void OnTextChanged() override;

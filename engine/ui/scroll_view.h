@@ -22,7 +22,7 @@ class ScrollView : public Component,
                    public IDragHandler,
                    public IEndDragHandler {
  public:
-  ENG_TYPE_NAME(ScrollView)
+  ENG_COMPONENT(ScrollView)
 
   /// What moves. Its size is read from its rectangle each frame, so resizing it (a longer list) is enough.
   Ref<RectTransform> content;

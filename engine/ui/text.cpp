@@ -1,5 +1,6 @@
 #include "engine/ui/text.h"
 
+#include "engine/assets/fields.h"
 #include "engine/ui/rect_transform.h"
 
 namespace eng {
@@ -28,6 +29,12 @@ float Text::GetPreferredWidth() const { return Measure().width; }
 float Text::GetPreferredHeight() const {
   const RectTransform* rect = GetRectTransform();
   return Measure(wrap && rect ? rect->GetRect().width : 0).height;
+}
+
+void Text::DescribeFields(Fields<Text>& f) {
+  f.Inherit<Graphic>()
+      .Property("text", &Text::GetText, &Text::SetText)("fontSize", &Text::fontSize)("alignment", &Text::alignment)(
+          "lineSpacing", &Text::lineSpacing)("wrap", &Text::wrap);
 }
 
 }  // namespace eng

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/assets/type_registry.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_element.h"
@@ -27,7 +27,7 @@ enum class TextAnchor {
 
 class Text : public Graphic, public ILayoutElement {
  public:
-  ENG_TYPE_NAME(Text)
+  ENG_COMPONENT(Text)
 
   /// In pixels of the canvas (canvas units).
   float fontSize = 14;
@@ -57,11 +57,7 @@ class Text : public Graphic, public ILayoutElement {
   float GetFlexibleHeight() const override { return -1; }
   int GetLayoutPriority() const override { return 0; }
 
-  static void DescribeFields(Fields<Text>& f) {
-    f.Inherit<Graphic>()
-        .Property("text", &Text::GetText, &Text::SetText)("fontSize", &Text::fontSize)("alignment", &Text::alignment)(
-            "lineSpacing", &Text::lineSpacing)("wrap", &Text::wrap);
-  }
+  static void DescribeFields(Fields<Text>& f);
 
  protected:
   /// Runs after every change of the text, before SetText returns.

@@ -1,5 +1,3 @@
-#include "engine/ui/ui_types.h"
-
 #include "engine/assets/type_registry.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"

@@ -8,7 +8,7 @@ namespace Kestrin::Analytics {
 
 class OmbrelAnalyticsManager : public BaseSingleton<OmbrelAnalyticsManager> {
  public:
-  ENG_TYPE_NAME(OmbrelAnalyticsManager)
+  ENG_COMPONENT(OmbrelAnalyticsManager)
 
   // Each sends the current level (read at the moment of the call); `onFinish` (may be empty) runs when the
   // SDK is done with the notice. Callers go on with their flow inside it.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/assets/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/graphic.h"
 
@@ -167,6 +168,45 @@ void InactiveButtonColor::SetIsButtonActivated(bool activated) {
     e.activeSceneObject->SetActive(activated);
     e.inactiveSceneObject->SetActive(!activated);
   }
+}
+
+void BaseButton::DescribeFields(eng::Fields<BaseButton>& f) { f("target", &BaseButton::target); }
+
+void ButtonColor::DescribeFields(eng::Fields<ButtonColor>& f) {
+  f.Inherit<BaseButton>()("pressedColor", &ButtonColor::pressedColor)("normalColor", &ButtonColor::normalColor);
+}
+
+void ButtonImage::DescribeFields(eng::Fields<ButtonImage>& f) {
+  f.Inherit<BaseButton>()("normalImage", &ButtonImage::normalImage)("pressedImage", &ButtonImage::pressedImage);
+}
+
+void ButtonPress::DescribeFields(eng::Fields<ButtonPress>& f) {
+  f.Inherit<BaseButton>()("offset", &ButtonPress::offset);
+}
+
+void ButtonScale::DescribeFields(eng::Fields<ButtonScale>& f) {
+  f.Inherit<BaseButton>()("scaleOnPress", &ButtonScale::scaleOnPress);
+}
+
+void StateDependableGraphic::DescribeFields(eng::Fields<StateDependableGraphic>& f) {
+  f("graphic", &StateDependableGraphic::graphic)("activeColor", &StateDependableGraphic::activeColor)(
+      "inactiveColor", &StateDependableGraphic::inactiveColor);
+}
+
+void StateDependableImageGraphic::DescribeFields(eng::Fields<StateDependableImageGraphic>& f) {
+  f("image", &StateDependableImageGraphic::image)("activeSprite", &StateDependableImageGraphic::activeSprite)(
+      "inactiveSprite", &StateDependableImageGraphic::inactiveSprite);
+}
+
+void StateDependableObject::DescribeFields(eng::Fields<StateDependableObject>& f) {
+  f("activeSceneObject", &StateDependableObject::activeSceneObject)(
+      "inactiveSceneObject", &StateDependableObject::inactiveSceneObject);
+}
+
+void InactiveButtonColor::DescribeFields(eng::Fields<InactiveButtonColor>& f) {
+  f.Inherit<ButtonColor>()("isButtonActivated", &InactiveButtonColor::isButtonActivated)(
+      "colorGraphics", &InactiveButtonColor::colorGraphics)("imageGraphics", &InactiveButtonColor::imageGraphics)(
+      "activeInactiveObjects", &InactiveButtonColor::activeInactiveObjects);
 }
 
 }  // namespace Kestrin::UI

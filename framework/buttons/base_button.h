@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/assets/type_registry.h"
 #include "engine/core/object.h"
 #include "engine/math/color.h"
@@ -71,7 +71,7 @@ class BaseButton : public Core::Base,
   virtual void AnimatePress() = 0;
   virtual void AnimateUnpress() = 0;
 
-  static void DescribeFields(eng::Fields<BaseButton>& f) { f("target", &BaseButton::target); }
+  static void DescribeFields(eng::Fields<BaseButton>& f);
 
  protected:
   /// The shake's base: the button's anchored X at the first request, kept for the button's life.
@@ -106,7 +106,7 @@ class BaseButton : public Core::Base,
 /// Tints the target while pressed.
 class ButtonColor : public BaseButton {
  public:
-  ENG_TYPE_NAME(ButtonColor)
+  ENG_COMPONENT(ButtonColor)
   static constexpr const char* PressSequenceID = "press";
 
   eng::Color pressedColor{200.0f / 255.0f, 200.0f / 255.0f, 200.0f / 255.0f, 1.0f};
@@ -117,9 +117,7 @@ class ButtonColor : public BaseButton {
   void AnimatePress() override;
   void AnimateUnpress() override;
 
-  static void DescribeFields(eng::Fields<ButtonColor>& f) {
-    f.Inherit<BaseButton>()("pressedColor", &ButtonColor::pressedColor)("normalColor", &ButtonColor::normalColor);
-  }
+  static void DescribeFields(eng::Fields<ButtonColor>& f);
 
  protected:
   void OnCreated() override;
@@ -128,7 +126,7 @@ class ButtonColor : public BaseButton {
 /// Swaps the target image's sprite while pressed, at once; the target must carry a UI image.
 class ButtonImage : public BaseButton {
  public:
-  ENG_TYPE_NAME(ButtonImage)
+  ENG_COMPONENT(ButtonImage)
 
   const eng::Sprite* normalImage = nullptr;
   const eng::Sprite* pressedImage = nullptr;
@@ -137,9 +135,7 @@ class ButtonImage : public BaseButton {
   void AnimatePress() override;
   void AnimateUnpress() override;
 
-  static void DescribeFields(eng::Fields<ButtonImage>& f) {
-    f.Inherit<BaseButton>()("normalImage", &ButtonImage::normalImage)("pressedImage", &ButtonImage::pressedImage);
-  }
+  static void DescribeFields(eng::Fields<ButtonImage>& f);
 
  protected:
   void OnCreated() override;
@@ -151,7 +147,7 @@ class ButtonImage : public BaseButton {
 /// Sinks the target to anchored (0, 0) while pressed; `offset` is where it rests.
 class ButtonPress : public BaseButton {
  public:
-  ENG_TYPE_NAME(ButtonPress)
+  ENG_COMPONENT(ButtonPress)
   static constexpr const char* PressSequenceID = "press";
 
   eng::Vector2 offset{0, 0};
@@ -160,13 +156,13 @@ class ButtonPress : public BaseButton {
   void AnimatePress() override;
   void AnimateUnpress() override;
 
-  static void DescribeFields(eng::Fields<ButtonPress>& f) { f.Inherit<BaseButton>()("offset", &ButtonPress::offset); }
+  static void DescribeFields(eng::Fields<ButtonPress>& f);
 };
 
 /// Shrinks the target while pressed.
 class ButtonScale : public BaseButton {
  public:
-  ENG_TYPE_NAME(ButtonScale)
+  ENG_COMPONENT(ButtonScale)
   static constexpr const char* PressSequenceID = "press";
 
   float scaleOnPress = 0.8f;
@@ -175,9 +171,7 @@ class ButtonScale : public BaseButton {
   void AnimatePress() override;
   void AnimateUnpress() override;
 
-  static void DescribeFields(eng::Fields<ButtonScale>& f) {
-    f.Inherit<BaseButton>()("scaleOnPress", &ButtonScale::scaleOnPress);
-  }
+  static void DescribeFields(eng::Fields<ButtonScale>& f);
 };
 
 /// A graphic whose colour follows the activated flag of an InactiveButtonColor.
@@ -186,10 +180,7 @@ struct StateDependableGraphic {
   eng::Color activeColor = eng::Color::White();
   eng::Color inactiveColor = eng::Color::White();
 
-  static void DescribeFields(eng::Fields<StateDependableGraphic>& f) {
-    f("graphic", &StateDependableGraphic::graphic)("activeColor", &StateDependableGraphic::activeColor)(
-        "inactiveColor", &StateDependableGraphic::inactiveColor);
-  }
+  static void DescribeFields(eng::Fields<StateDependableGraphic>& f);
 };
 
 /// An image whose sprite follows the activated flag of an InactiveButtonColor.
@@ -198,10 +189,7 @@ struct StateDependableImageGraphic {
   const eng::Sprite* activeSprite = nullptr;
   const eng::Sprite* inactiveSprite = nullptr;
 
-  static void DescribeFields(eng::Fields<StateDependableImageGraphic>& f) {
-    f("image", &StateDependableImageGraphic::image)("activeSprite", &StateDependableImageGraphic::activeSprite)(
-        "inactiveSprite", &StateDependableImageGraphic::inactiveSprite);
-  }
+  static void DescribeFields(eng::Fields<StateDependableImageGraphic>& f);
 };
 
 /// Two objects of which exactly one is shown, by the activated flag of an InactiveButtonColor.
@@ -209,17 +197,14 @@ struct StateDependableObject {
   eng::Ref<eng::GameObject> activeSceneObject;
   eng::Ref<eng::GameObject> inactiveSceneObject;
 
-  static void DescribeFields(eng::Fields<StateDependableObject>& f) {
-    f("activeSceneObject", &StateDependableObject::activeSceneObject)("inactiveSceneObject",
-                                                                       &StateDependableObject::inactiveSceneObject);
-  }
+  static void DescribeFields(eng::Fields<StateDependableObject>& f);
 };
 
 /// A tinting button with an activated or deactivated look. The look does not block clicks: the click
 /// handler decides (for example by shaking the button).
 class InactiveButtonColor : public ButtonColor {
  public:
-  ENG_TYPE_NAME(InactiveButtonColor)
+  ENG_COMPONENT(InactiveButtonColor)
 
   bool isButtonActivated = false;
   std::vector<StateDependableGraphic> colorGraphics;
@@ -233,11 +218,7 @@ class InactiveButtonColor : public ButtonColor {
   /// The colour button's reset, then the stored activated look.
   void ResetButton() override;
 
-  static void DescribeFields(eng::Fields<InactiveButtonColor>& f) {
-    f.Inherit<ButtonColor>()("isButtonActivated", &InactiveButtonColor::isButtonActivated)(
-        "colorGraphics", &InactiveButtonColor::colorGraphics)("imageGraphics", &InactiveButtonColor::imageGraphics)(
-        "activeInactiveObjects", &InactiveButtonColor::activeInactiveObjects);
-  }
+  static void DescribeFields(eng::Fields<InactiveButtonColor>& f);
 };
 
 }  // namespace Kestrin::UI

@@ -1,5 +1,6 @@
 #include "framework/buttons/toggle_buttons.h"
 
+#include "engine/assets/fields.h"
 #include "framework/core/singleton.h"
 #include "framework/sound/i_sound_manager.h"
 
@@ -48,6 +49,22 @@ void SoundImageToogleButton::OnToogle() { BaseSingleton<ISoundManager>::GetInsta
 
 bool SoundImageToogleButton::IsToogleOn() { return BaseSingleton<ISoundManager>::GetInstance()->IsEnabled(); }
 
+void IBaseToggleButton::DescribeFields(eng::Fields<IBaseToggleButton>& f) { f("isOn", &IBaseToggleButton::isOn); }
+
+void ColorToggleButton::DescribeFields(eng::Fields<ColorToggleButton>& f) {
+  f.Inherit<IBaseToggleButton>()("kob", &ColorToggleButton::kob)(
+      "kobToogleOffColor", &ColorToggleButton::kobToogleOffColor)(
+      "kobToogleOnColor", &ColorToggleButton::kobToogleOnColor)(
+      "kobToogleOffPosition", &ColorToggleButton::kobToogleOffPosition)(
+      "kobToogleOnPosition", &ColorToggleButton::kobToogleOnPosition)("holder", &ColorToggleButton::holder)(
+      "holderToogleOffColor", &ColorToggleButton::holderToogleOffColor)(
+      "holderToogleOnColor", &ColorToggleButton::holderToogleOnColor);
+}
+
+void SoundImageToogleButton::DescribeFields(eng::Fields<SoundImageToogleButton>& f) {
+  f.Inherit<Deprecated::ImageToogleButton_Deprecated>();
+}
+
 }  // namespace Kestrin::UI
 
 namespace Kestrin::UI::Deprecated {
@@ -76,5 +93,24 @@ void ImageToogleButton_Deprecated::AnimateToogleOnForce() { image->sprite = turn
 void ImageToogleButton_Deprecated::AnimateToogleOffForce() { image->sprite = turnOffSprite; }
 void ImageToogleButton_Deprecated::AnimateToogleOn() { image->sprite = turnOnSprite; }
 void ImageToogleButton_Deprecated::AnimateToogleOff() { image->sprite = turnOffSprite; }
+
+void BaseToogleButton_Deprecated::DescribeFields(eng::Fields<BaseToogleButton_Deprecated>& /*f*/) {}
+
+void ImageToogleButton_Deprecated::DescribeFields(eng::Fields<ImageToogleButton_Deprecated>& f) {
+  f.Inherit<BaseToogleButton_Deprecated>()("image", &ImageToogleButton_Deprecated::image)(
+      "turnOnSprite", &ImageToogleButton_Deprecated::turnOnSprite)(
+      "turnOffSprite", &ImageToogleButton_Deprecated::turnOffSprite);
+}
+
+void SimpleToogleButton_Deprecated::DescribeFields(eng::Fields<SimpleToogleButton_Deprecated>& f) {
+  f.Inherit<BaseToogleButton_Deprecated>()("kob", &SimpleToogleButton_Deprecated::kob)(
+      "kobToogleOffColor", &SimpleToogleButton_Deprecated::kobToogleOffColor)(
+      "kobToogleOnColor", &SimpleToogleButton_Deprecated::kobToogleOnColor)(
+      "kobToogleOffPosition", &SimpleToogleButton_Deprecated::kobToogleOffPosition)(
+      "kobToogleOnPosition", &SimpleToogleButton_Deprecated::kobToogleOnPosition)(
+      "holder", &SimpleToogleButton_Deprecated::holder)(
+      "holderToogleOffColor", &SimpleToogleButton_Deprecated::holderToogleOffColor)(
+      "holderToogleOnColor", &SimpleToogleButton_Deprecated::holderToogleOnColor);
+}
 
 }  // namespace Kestrin::UI::Deprecated

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/assets/type_registry.h"
 #include "engine/core/object.h"
 #include "engine/math/color.h"
@@ -40,7 +40,7 @@ class IBaseToggleButton : public Core::Base, public eng::IPointerClickHandler {
   /// Animates to `on`.
   virtual void AnimateIsOn(bool on) = 0;
 
-  static void DescribeFields(eng::Fields<IBaseToggleButton>& f) { f("isOn", &IBaseToggleButton::isOn); }
+  static void DescribeFields(eng::Fields<IBaseToggleButton>& f);
 
  protected:
   void OnCreated() override;
@@ -68,20 +68,12 @@ struct KnobLook {
 /// A switch drawn as a knob sliding along a holder.
 class ColorToggleButton : public IBaseToggleButton, public KnobLook {
  public:
-  ENG_TYPE_NAME(ColorToggleButton)
+  ENG_COMPONENT(ColorToggleButton)
 
   void AnimateForceIsOn(bool on) override { ShowKnob(on, false); }
   void AnimateIsOn(bool on) override { ShowKnob(on, true); }
 
-  static void DescribeFields(eng::Fields<ColorToggleButton>& f) {
-    f.Inherit<IBaseToggleButton>()("kob", &ColorToggleButton::kob)(
-        "kobToogleOffColor", &ColorToggleButton::kobToogleOffColor)("kobToogleOnColor",
-                                                                    &ColorToggleButton::kobToogleOnColor)(
-        "kobToogleOffPosition", &ColorToggleButton::kobToogleOffPosition)(
-        "kobToogleOnPosition", &ColorToggleButton::kobToogleOnPosition)("holder", &ColorToggleButton::holder)(
-        "holderToogleOffColor", &ColorToggleButton::holderToogleOffColor)(
-        "holderToogleOnColor", &ColorToggleButton::holderToogleOnColor);
-  }
+  static void DescribeFields(eng::Fields<ColorToggleButton>& f);
 };
 
 }  // namespace Kestrin::UI
@@ -103,7 +95,7 @@ class BaseToogleButton_Deprecated : public Core::Base, public eng::IPointerClick
   virtual void AnimateToogleOn() = 0;
   virtual void AnimateToogleOff() = 0;
 
-  static void DescribeFields(eng::Fields<BaseToogleButton_Deprecated>& /*f*/) {}
+  static void DescribeFields(eng::Fields<BaseToogleButton_Deprecated>& f);
 
  protected:
   void OnCreated() override;
@@ -127,11 +119,7 @@ class ImageToogleButton_Deprecated : public BaseToogleButton_Deprecated {
   void AnimateToogleOn() override;
   void AnimateToogleOff() override;
 
-  static void DescribeFields(eng::Fields<ImageToogleButton_Deprecated>& f) {
-    f.Inherit<BaseToogleButton_Deprecated>()("image", &ImageToogleButton_Deprecated::image)(
-        "turnOnSprite", &ImageToogleButton_Deprecated::turnOnSprite)("turnOffSprite",
-                                                                     &ImageToogleButton_Deprecated::turnOffSprite);
-  }
+  static void DescribeFields(eng::Fields<ImageToogleButton_Deprecated>& f);
 };
 
 /// Shows the setting as a knob sliding along a holder, with the same look as ColorToggleButton.
@@ -142,16 +130,7 @@ class SimpleToogleButton_Deprecated : public BaseToogleButton_Deprecated, public
   void AnimateToogleOn() override { ShowKnob(true, true); }
   void AnimateToogleOff() override { ShowKnob(false, true); }
 
-  static void DescribeFields(eng::Fields<SimpleToogleButton_Deprecated>& f) {
-    f.Inherit<BaseToogleButton_Deprecated>()("kob", &SimpleToogleButton_Deprecated::kob)(
-        "kobToogleOffColor", &SimpleToogleButton_Deprecated::kobToogleOffColor)(
-        "kobToogleOnColor", &SimpleToogleButton_Deprecated::kobToogleOnColor)(
-        "kobToogleOffPosition", &SimpleToogleButton_Deprecated::kobToogleOffPosition)(
-        "kobToogleOnPosition", &SimpleToogleButton_Deprecated::kobToogleOnPosition)(
-        "holder", &SimpleToogleButton_Deprecated::holder)(
-        "holderToogleOffColor", &SimpleToogleButton_Deprecated::holderToogleOffColor)(
-        "holderToogleOnColor", &SimpleToogleButton_Deprecated::holderToogleOnColor);
-  }
+  static void DescribeFields(eng::Fields<SimpleToogleButton_Deprecated>& f);
 };
 
 }  // namespace Kestrin::UI::Deprecated
@@ -161,14 +140,12 @@ namespace Kestrin::UI {
 /// The settings pop-up's sound switch: reads and flips the sound service's stored switch, which must exist.
 class SoundImageToogleButton : public Deprecated::ImageToogleButton_Deprecated {
  public:
-  ENG_TYPE_NAME(SoundImageToogleButton)
+  ENG_COMPONENT(SoundImageToogleButton)
 
   void OnToogle() override;
   bool IsToogleOn() override;
 
-  static void DescribeFields(eng::Fields<SoundImageToogleButton>& f) {
-    f.Inherit<Deprecated::ImageToogleButton_Deprecated>();
-  }
+  static void DescribeFields(eng::Fields<SoundImageToogleButton>& f);
 };
 
 }  // namespace Kestrin::UI

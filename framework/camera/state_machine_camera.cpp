@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assets/fields.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/static_reset.h"
@@ -115,6 +116,10 @@ StateMachineCameraState StateMachineCamera::CalculateTransitionState(const State
       Quaternion::Lerp(Quaternion::Euler(state1.localRotation), Quaternion::Euler(state2.localRotation), t).EulerAngles();
   result.fov = Mathf::Lerp(state1.fov, state2.fov, t);
   return result;
+}
+
+void StateMachineCamera::DescribeFields(eng::Fields<StateMachineCamera>& f) {
+  f("updateType", &StateMachineCamera::updateType);
 }
 
 }  // namespace Kestrin

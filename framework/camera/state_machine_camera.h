@@ -4,7 +4,7 @@
 // after a delay and reports the end of the trip. It remembers no pose: only its running sequences.
 #include <functional>
 
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/object.h"
 #include "engine/render/camera.h"
 #include "engine/tween/tween_handle.h"
@@ -15,7 +15,7 @@ namespace Kestrin {
 
 class StateMachineCamera : public Core::Base {
  public:
-  const char* TypeName() const override { return "StateMachineCamera"; }
+  ENG_COMPONENT(StateMachineCamera)
 
   /// Clock of the transition tweens, scaled time either way. Editor-set.
   eng::UpdateType updateType = eng::UpdateType::Normal;
@@ -24,7 +24,7 @@ class StateMachineCamera : public Core::Base {
   static eng::Camera* Camera() { return s_camera.Get(); }
 
   /// The stored key "updateType", as its number.
-  static void DescribeFields(eng::Fields<StateMachineCamera>& f) { f("updateType", &StateMachineCamera::updateType); }
+  static void DescribeFields(eng::Fields<StateMachineCamera>& f);
 
  protected:
   /// Set by OnCreated; derived rigs may set their own.

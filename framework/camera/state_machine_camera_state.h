@@ -3,7 +3,7 @@
 // the trip there is timed. The values come from settings assets and scene components.
 #include <memory>
 
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/math/vector.h"
 #include "engine/tween/ease.h"
 
@@ -34,12 +34,7 @@ class StateMachineCameraState {
   eng::Ease ease = eng::Ease::Unset;
 
   /// The stored keys are the field names; the ease is stored as its number.
-  static void DescribeFields(eng::Fields<StateMachineCameraState>& f) {
-    f("localPosition", &StateMachineCameraState::localPosition)(
-        "localRotation", &StateMachineCameraState::localRotation)("fov", &StateMachineCameraState::fov)(
-        "delay", &StateMachineCameraState::delay)("duration", &StateMachineCameraState::duration)(
-        "ease", &StateMachineCameraState::ease);
-  }
+  static void DescribeFields(eng::Fields<StateMachineCameraState>& f);
 };
 
 }  // namespace Kestrin

@@ -54,7 +54,7 @@ namespace Kestrin::Core {
 
 class Base : public eng::Component {
  public:
-  const char* TypeName() const override { return "Base"; }
+  ENG_COMPONENT(Base)
 
   // Shader property ids shared by the material, colour and fade helpers.
   static const int KestrinMainColorPropertyID;

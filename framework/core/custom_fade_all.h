@@ -8,7 +8,7 @@ namespace Kestrin::Core {
 
 class CustomFadeAll : public Base {
  public:
-  ENG_TYPE_NAME(CustomFadeAll)
+  ENG_COMPONENT(CustomFadeAll)
 
   /// The alpha this graphic keeps in group fades: its alpha when the marker was created, or at the first
   /// call if that comes earlier. Taken once, never again.

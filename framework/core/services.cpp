@@ -1,5 +1,6 @@
 #include "framework/core/services.h"
 
+#include "engine/assets/fields.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/static_reset.h"
@@ -123,5 +124,9 @@ void TweenManager::StaticSetUp() {
 
 void TweenManager::OnApplicationPaused() {}
 void TweenManager::OnApplicationResumed() {}
+
+void KestrinLogTypeScriptable::DescribeFields(eng::Fields<KestrinLogTypeScriptable>& f) {
+  f("logTypes", &KestrinLogTypeScriptable::logTypes).Range(0, 4);  // KestrinLogType::Singleton .. IAP
+}
 
 }  // namespace Kestrin

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/assets/resources.h"
 #include "engine/core/component.h"
 #include "framework/core/auto_loader.h"
@@ -19,7 +19,7 @@ namespace Kestrin {
 /// Turns the engine's frame, scene-loaded, focus and pause notices into framework events.
 class ApplicationManager : public eng::Component {
  public:
-  const char* TypeName() const override { return "ApplicationManager"; }
+  ENG_COMPONENT(ApplicationManager)
 
  protected:
   void OnCreated() override;
@@ -31,7 +31,7 @@ class ApplicationManager : public eng::Component {
 /// A Base that outlives every scene, for sequences that must not die with a scene object.
 class SequenceManager : public Core::Base {
  public:
-  const char* TypeName() const override { return "SequenceManager"; }
+  ENG_COMPONENT(SequenceManager)
   static SequenceManager* GetInstance();
 
  protected:
@@ -42,9 +42,7 @@ class SequenceManager : public Core::Base {
 class KestrinLogTypeScriptable : public eng::Asset {
  public:
   std::vector<KestrinLogType> logTypes;
-  static void DescribeFields(eng::Fields<KestrinLogTypeScriptable>& f) {
-    f("logTypes", &KestrinLogTypeScriptable::logTypes).Range(0, 4);  // KestrinLogType::Singleton .. IAP
-  }
+  static void DescribeFields(eng::Fields<KestrinLogTypeScriptable>& f);
 };
 
 /// The framework's log sink. Its log operations accept their arguments and write nothing; the event
@@ -52,7 +50,7 @@ class KestrinLogTypeScriptable : public eng::Asset {
 class KestrinLogManager : public eng::Component, public EventTrace::Receiver {
  public:
   using Parameters = std::map<std::string, std::string>;
-  const char* TypeName() const override { return "KestrinLogManager"; }
+  ENG_COMPONENT(KestrinLogManager)
   static KestrinLogManager* GetInstance();
 
   void Log(KestrinLogType category, std::string_view message);

@@ -11,7 +11,7 @@ namespace Kestrin {
 
 class InputManager : public BaseSingleton<InputManager> {
  public:
-  const char* TypeName() const override { return "InputManager"; }
+  ENG_COMPONENT(InputManager)
 
   /// The shared state: plain statics of the whole run, readable and writable with or without an
   /// InputManager in the scene. Main thread only.

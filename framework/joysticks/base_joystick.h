@@ -18,8 +18,6 @@ class BaseJoystick : public SmartInput,
                      public eng::IPointerUpHandler,
                      public eng::IDragHandler {
  public:
-  const char* TypeName() const override { return "BaseJoystick"; }
-
   /// Show the ring and stick only while a finger is down.
   bool showVisualWhenTouch = false;
   /// The ring and stick graphics. Either may be missing (nothing is drawn then).

@@ -1,5 +1,7 @@
 #include "framework/joysticks/fixed_joystick.h"
 
+#include "engine/assets/fields.h"
+
 namespace Kestrin::UI {
 
 float FixedJoystick::GetHorizontal() {
@@ -26,6 +28,11 @@ void FixedJoystick::UpdateVisual() {
   // The axes are read back from the graphics, so each one may be missing without the other breaking.
   if (joystickBase) joystickBase->SetAnchoredPosition(start);
   if (joystickStick) joystickStick->SetAnchoredPosition(stick);
+}
+
+void FixedJoystick::DescribeFields(eng::Fields<FixedJoystick>& f) {
+  f("maxValueInRect", &FixedJoystick::maxValueInRect)("showVisualWhenTouch", &FixedJoystick::showVisualWhenTouch)(
+      "joystickBase", &FixedJoystick::joystickBase)("joystickStick", &FixedJoystick::joystickStick);
 }
 
 }  // namespace Kestrin::UI

@@ -2,7 +2,7 @@
 // A joystick whose ring stays where the finger first touched; the stick follows the finger but never
 // leaves the ring. The ring and stick graphics get their anchored positions in this widget's local units,
 // so they belong in a rectangle that shares this widget's space.
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/assets/type_registry.h"
 #include "engine/math/vector.h"
 #include "engine/ui/pointer_events.h"
@@ -12,7 +12,7 @@ namespace Kestrin::UI {
 
 class FixedJoystick : public BaseJoystick {
  public:
-  ENG_TYPE_NAME(FixedJoystick)
+  ENG_COMPONENT(FixedJoystick)
 
   /// The ring's radius in local units of this widget's rectangle (not pixels). Must be positive; with 0
   /// the axes read 0.
@@ -28,10 +28,7 @@ class FixedJoystick : public BaseJoystick {
   /// whatever the canvas scale.
   void UpdateVisual() override;
 
-  static void DescribeFields(eng::Fields<FixedJoystick>& f) {
-    f("maxValueInRect", &FixedJoystick::maxValueInRect)("showVisualWhenTouch", &FixedJoystick::showVisualWhenTouch)(
-        "joystickBase", &FixedJoystick::joystickBase)("joystickStick", &FixedJoystick::joystickStick);
-  }
+  static void DescribeFields(eng::Fields<FixedJoystick>& f);
 };
 
 }  // namespace Kestrin::UI

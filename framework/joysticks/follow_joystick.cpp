@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/assets/fields.h"
+
 namespace Kestrin::UI {
 
 float FollowJoystick::Axis(float offset) const {
@@ -22,6 +24,12 @@ void FollowJoystick::OnDrag(const eng::PointerEventData& data) {
     startPositionPixels =
         currentPositionPixels + Direction(startPositionPixels - currentPositionPixels) * maxValueInPixels;
   UpdateVisual();
+}
+
+void FollowJoystick::DescribeFields(eng::Fields<FollowJoystick>& f) {
+  f("maxValueInPixels", &FollowJoystick::maxValueInPixels)(
+      "showVisualWhenTouch", &FollowJoystick::showVisualWhenTouch)("joystickBase", &FollowJoystick::joystickBase)(
+      "joystickStick", &FollowJoystick::joystickStick);
 }
 
 }  // namespace Kestrin::UI

@@ -2,7 +2,7 @@
 // A joystick whose ring is dragged along when the finger moves further than the ring's radius, so the
 // player never has to come back to where the touch began. The ring and stick graphics are placed at the
 // mapped screen points, with no clamping of their own.
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/assets/type_registry.h"
 #include "engine/math/vector.h"
 #include "engine/ui/pointer_events.h"
@@ -12,7 +12,7 @@ namespace Kestrin::UI {
 
 class FollowJoystick : public BaseJoystick {
  public:
-  ENG_TYPE_NAME(FollowJoystick)
+  ENG_COMPONENT(FollowJoystick)
 
   /// The ring's radius in screen pixels. Must be positive; with 0 the axes read 0.
   float maxValueInPixels = 0;
@@ -24,11 +24,7 @@ class FollowJoystick : public BaseJoystick {
   /// Moves the ring towards the finger when the finger is beyond the radius.
   void OnDrag(const eng::PointerEventData& data) override;
 
-  static void DescribeFields(eng::Fields<FollowJoystick>& f) {
-    f("maxValueInPixels", &FollowJoystick::maxValueInPixels)(
-        "showVisualWhenTouch", &FollowJoystick::showVisualWhenTouch)("joystickBase", &FollowJoystick::joystickBase)(
-        "joystickStick", &FollowJoystick::joystickStick);
-  }
+  static void DescribeFields(eng::Fields<FollowJoystick>& f);
 
  private:
   float Axis(float offset) const;

@@ -8,8 +8,6 @@ namespace Kestrin::UI {
 
 class SmartInput : public eng::Component {
  public:
-  const char* TypeName() const override { return "SmartInput"; }
-
   /// Writes the four readings into InputManager: pointer flag, drag flag, horizontal, vertical, always in
   /// that order, since reading the drag flag clears it and a touchpad's axes remember what they read.
   virtual void UpdateInputManagerFields();

@@ -1,5 +1,7 @@
 #include "framework/joysticks/touchpad.h"
 
+#include "engine/assets/fields.h"
+
 namespace Kestrin::UI {
 
 float Touchpad::Reading(float current, float& previous, float sensitivity) {
@@ -32,6 +34,10 @@ void Touchpad::OnPointerUp(const eng::PointerEventData& /*data*/) {
 void Touchpad::OnDisabled() {
   OnPointerUp(eng::PointerEventData{});
   UpdateInputManagerFields();
+}
+
+void Touchpad::DescribeFields(eng::Fields<Touchpad>& f) {
+  f("horizontalSensitivity", &Touchpad::horizontalSensitivity)("verticalSensitivity", &Touchpad::verticalSensitivity);
 }
 
 }  // namespace Kestrin::UI

@@ -1,7 +1,7 @@
 #pragma once
 // Steering by relative finger movement: each drag notice's movement, scaled, becomes the axes for one
 // frame; a finger that rests reads 0.
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/assets/type_registry.h"
 #include "engine/math/vector.h"
 #include "engine/ui/pointer_events.h"
@@ -14,7 +14,7 @@ class Touchpad : public SmartInput,
                  public eng::IPointerUpHandler,
                  public eng::IDragHandler {
  public:
-  ENG_TYPE_NAME(Touchpad)
+  ENG_COMPONENT(Touchpad)
 
   /// Axis value per pixel of movement.
   float horizontalSensitivity = 0;
@@ -35,10 +35,7 @@ class Touchpad : public SmartInput,
   void OnPointerUp(const eng::PointerEventData& data) override;
   void OnPointerDown(const eng::PointerEventData& data) override;
 
-  static void DescribeFields(eng::Fields<Touchpad>& f) {
-    f("horizontalSensitivity", &Touchpad::horizontalSensitivity)("verticalSensitivity",
-                                                                 &Touchpad::verticalSensitivity);
-  }
+  static void DescribeFields(eng::Fields<Touchpad>& f);
 
  protected:
   /// Lets go of the finger and writes that neutral state once; no frames come while disabled.

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/assets/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "framework/utils/extensions.h"
@@ -151,6 +152,22 @@ void BaseMatrixLayoutGroup::UpdateLayout() {
     case Align::Right: UpdateLayotAlignRight(); break;
     default: break;
   }
+}
+
+void IBaseLayoutGroup::DescribeFields(eng::Fields<IBaseLayoutGroup>& f) {
+  f("startOffset", &IBaseLayoutGroup::startOffset)("spacing", &IBaseLayoutGroup::spacing)(
+      "align", &IBaseLayoutGroup::align)("elements", &IBaseLayoutGroup::elements);
+}
+
+void BaseHorizontalLayoutGroup::DescribeFields(eng::Fields<BaseHorizontalLayoutGroup>& f) {
+  f.Inherit<IBaseLayoutGroup>();
+}
+
+void BaseVerticalLayoutGroup::DescribeFields(eng::Fields<BaseVerticalLayoutGroup>& f) { f.Inherit<IBaseLayoutGroup>(); }
+
+void BaseMatrixLayoutGroup::DescribeFields(eng::Fields<BaseMatrixLayoutGroup>& f) {
+  f.Inherit<IBaseLayoutGroup>();
+  f("columns", &BaseMatrixLayoutGroup::columns)("verticalSpacing", &BaseMatrixLayoutGroup::verticalSpacing);
 }
 
 }  // namespace Kestrin::UI

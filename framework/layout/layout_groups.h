@@ -12,8 +12,6 @@ namespace Kestrin::UI {
 
 class IBaseLayoutGroup : public Core::Base {
  public:
-  ENG_TYPE_NAME(IBaseLayoutGroup)
-
   /// Where the elements sit relative to the group's origin. Each group honours only the members of its
   /// own direction (plus Center); with any other member UpdateLayout does nothing.
   enum class Align { Left = 0, Center = 1, Right = 2, Top = 3, Bottom = 4 };
@@ -33,10 +31,7 @@ class IBaseLayoutGroup : public Core::Base {
   /// Places the elements by `align`; sizes come from each element's GetPreferredWidth/Height.
   virtual void UpdateLayout() = 0;
 
-  static void DescribeFields(eng::Fields<IBaseLayoutGroup>& f) {
-    f("startOffset", &IBaseLayoutGroup::startOffset)("spacing", &IBaseLayoutGroup::spacing)(
-        "align", &IBaseLayoutGroup::align)("elements", &IBaseLayoutGroup::elements);
-  }
+  static void DescribeFields(eng::Fields<IBaseLayoutGroup>& f);
 
  protected:
   /// Every element, inactive ones included; dead references are skipped.
@@ -46,7 +41,7 @@ class IBaseLayoutGroup : public Core::Base {
 /// A row of the active elements, left to right; inactive ones close their gap.
 class BaseHorizontalLayoutGroup : public IBaseLayoutGroup {
  public:
-  ENG_TYPE_NAME(BaseHorizontalLayoutGroup)
+  ENG_COMPONENT(BaseHorizontalLayoutGroup)
 
   /// Left, Center and Right; anything else does nothing.
   void UpdateLayout() override;
@@ -59,9 +54,7 @@ class BaseHorizontalLayoutGroup : public IBaseLayoutGroup {
   /// Same as GetTotalWidth, so the row nests in other groups.
   float GetPreferredWidth() override;
 
-  static void DescribeFields(eng::Fields<BaseHorizontalLayoutGroup>& f) {
-    f.Inherit<IBaseLayoutGroup>();
-  }
+  static void DescribeFields(eng::Fields<BaseHorizontalLayoutGroup>& f);
 
  private:
   void Place(float origin);
@@ -70,7 +63,7 @@ class BaseHorizontalLayoutGroup : public IBaseLayoutGroup {
 /// A column of every element, growing downwards; inactive ones keep their place.
 class BaseVerticalLayoutGroup : public IBaseLayoutGroup {
  public:
-  ENG_TYPE_NAME(BaseVerticalLayoutGroup)
+  ENG_COMPONENT(BaseVerticalLayoutGroup)
 
   /// Top, Center and Bottom; anything else does nothing.
   void UpdateLayout() override;
@@ -83,7 +76,7 @@ class BaseVerticalLayoutGroup : public IBaseLayoutGroup {
   /// Same as GetTotalHeight, so the column nests in other groups.
   float GetPreferredHeight() override;
 
-  static void DescribeFields(eng::Fields<BaseVerticalLayoutGroup>& f) { f.Inherit<IBaseLayoutGroup>(); }
+  static void DescribeFields(eng::Fields<BaseVerticalLayoutGroup>& f);
 
  private:
   void Place(float origin);
@@ -93,7 +86,7 @@ class BaseVerticalLayoutGroup : public IBaseLayoutGroup {
 /// one element: otherwise sizes and layouts throw std::logic_error and change nothing.
 class BaseMatrixLayoutGroup : public IBaseLayoutGroup {
  public:
-  ENG_TYPE_NAME(BaseMatrixLayoutGroup)
+  ENG_COMPONENT(BaseMatrixLayoutGroup)
 
   int columns = 1;
   /// Gap between rows.
@@ -113,10 +106,7 @@ class BaseMatrixLayoutGroup : public IBaseLayoutGroup {
   float GetPreferredWidth() override;
   float GetPreferredHeight() override;
 
-  static void DescribeFields(eng::Fields<BaseMatrixLayoutGroup>& f) {
-    f.Inherit<IBaseLayoutGroup>();
-    f("columns", &BaseMatrixLayoutGroup::columns)("verticalSpacing", &BaseMatrixLayoutGroup::verticalSpacing);
-  }
+  static void DescribeFields(eng::Fields<BaseMatrixLayoutGroup>& f);
 
  private:
   void Place(int horizontal);  // 0 left, 1 centre, 2 right

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/assets/fields.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 
@@ -86,6 +87,29 @@ void UI_LookAt::PointAtTarget() {
   rectTransform->SetRotation(eng::Quaternion::FromToRotation(eng::Vector3::Up(), p - rectTransform->GetPosition()));
 }
 
+void ResizableTextHolder::DescribeFields(eng::Fields<ResizableTextHolder>& f) {
+  f("additionalSize", &ResizableTextHolder::additionalSize)("text", &ResizableTextHolder::text);
+}
+
+void ResizableTextHolderMeshText::DescribeFields(eng::Fields<ResizableTextHolderMeshText>& f) {
+  f("additionalSize", &ResizableTextHolderMeshText::additionalSize)("text", &ResizableTextHolderMeshText::text);
+}
+
+void ResizableTextHolder2::DescribeFields(eng::Fields<ResizableTextHolder2>& f) {
+  f("text", &ResizableTextHolder2::text)("layoutGroup", &ResizableTextHolder2::layoutGroup);
+}
+
+void TextWithImage::DescribeFields(eng::Fields<TextWithImage>& f) {
+  f("leftComponent", &TextWithImage::leftComponent)("rightComponent", &TextWithImage::rightComponent)(
+      "distanceBetween", &TextWithImage::distanceBetween)("isTextAtLeft", &TextWithImage::isTextAtLeft)(
+      "image", &TextWithImage::image)("text", &TextWithImage::text);
+}
+
+void UI_LookAt::DescribeFields(eng::Fields<UI_LookAt>& f) {
+  f("canvasElement", &UI_LookAt::canvasElement)("worldSpaceTarget", &UI_LookAt::worldSpaceTarget)(
+      "rectTransform", &UI_LookAt::rectTransform);
+}
+
 }  // namespace Kestrin::UI
 
 namespace Grotmar {
@@ -116,6 +140,11 @@ void AlignToText::Realign() {
   eng::Vector2 position = rectTransform->GetAnchoredPosition();
   position.x = (text->GetPreferredWidth() * 0.5f + offset) * sign;
   rectTransform->SetAnchoredPosition(position);
+}
+
+void AlignToText::DescribeFields(eng::Fields<AlignToText>& f) {
+  f("offset", &AlignToText::offset)("align", &AlignToText::align)("text", &AlignToText::text)(
+      "rectTransform", &AlignToText::rectTransform);
 }
 
 }  // namespace Grotmar

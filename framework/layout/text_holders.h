@@ -22,7 +22,7 @@ namespace Kestrin::UI {
 /// Sets a plain text and makes its own rect as wide as the text plus `additionalSize`.
 class ResizableTextHolder : public Core::Base {
  public:
-  ENG_TYPE_NAME(ResizableTextHolder)
+  ENG_COMPONENT(ResizableTextHolder)
 
   float additionalSize = 0;
   eng::Ref<eng::Text> text;
@@ -34,15 +34,13 @@ class ResizableTextHolder : public Core::Base {
   /// Own rect width = the text's preferred width + `additionalSize` (so an empty text gives just that).
   virtual void Resize();
 
-  static void DescribeFields(eng::Fields<ResizableTextHolder>& f) {
-    f("additionalSize", &ResizableTextHolder::additionalSize)("text", &ResizableTextHolder::text);
-  }
+  static void DescribeFields(eng::Fields<ResizableTextHolder>& f);
 };
 
 /// ResizableTextHolder for a rich ("mesh") text.
 class ResizableTextHolderMeshText : public Core::Base {
  public:
-  ENG_TYPE_NAME(ResizableTextHolderMeshText)
+  ENG_COMPONENT(ResizableTextHolderMeshText)
 
   float additionalSize = 0;
   eng::Ref<eng::RichText> text;
@@ -52,15 +50,13 @@ class ResizableTextHolderMeshText : public Core::Base {
   virtual void SetText(int value);
   virtual void Resize();
 
-  static void DescribeFields(eng::Fields<ResizableTextHolderMeshText>& f) {
-    f("additionalSize", &ResizableTextHolderMeshText::additionalSize)("text", &ResizableTextHolderMeshText::text);
-  }
+  static void DescribeFields(eng::Fields<ResizableTextHolderMeshText>& f);
 };
 
 /// Sets a plain text, then relays out the group it sits in.
 class ResizableTextHolder2 : public Core::Base {
  public:
-  ENG_TYPE_NAME(ResizableTextHolder2)
+  ENG_COMPONENT(ResizableTextHolder2)
 
   eng::Ref<eng::Text> text;
   eng::Ref<IBaseLayoutGroup> layoutGroup;
@@ -68,15 +64,13 @@ class ResizableTextHolder2 : public Core::Base {
   /// Throws NullReferenceException when `text` or `layoutGroup` is unset.
   virtual void SetText(std::string value);
 
-  static void DescribeFields(eng::Fields<ResizableTextHolder2>& f) {
-    f("text", &ResizableTextHolder2::text)("layoutGroup", &ResizableTextHolder2::layoutGroup);
-  }
+  static void DescribeFields(eng::Fields<ResizableTextHolder2>& f);
 };
 
 /// A text and an icon side by side, kept centred on anchored x 0 as the text changes.
 class TextWithImage : public Core::Base {
  public:
-  ENG_TYPE_NAME(TextWithImage)
+  ENG_COMPONENT(TextWithImage)
 
   eng::Ref<Core::Base> leftComponent;
   eng::Ref<Core::Base> rightComponent;
@@ -94,17 +88,13 @@ class TextWithImage : public Core::Base {
   /// Moves only the x positions so the pair, with `distanceBetween` between them, is centred on x 0.
   virtual void CenterText();
 
-  static void DescribeFields(eng::Fields<TextWithImage>& f) {
-    f("leftComponent", &TextWithImage::leftComponent)("rightComponent", &TextWithImage::rightComponent)(
-        "distanceBetween", &TextWithImage::distanceBetween)("isTextAtLeft", &TextWithImage::isTextAtLeft)(
-        "image", &TextWithImage::image)("text", &TextWithImage::text);
-  }
+  static void DescribeFields(eng::Fields<TextWithImage>& f);
 };
 
 /// Turns its own rect every frame so its local y axis points at the canvas position of a world object.
 class UI_LookAt : public Core::Base {
  public:
-  ENG_TYPE_NAME(UI_LookAt)
+  ENG_COMPONENT(UI_LookAt)
 
   eng::Ref<CanvasElement> canvasElement;
   eng::Ref<eng::Transform> worldSpaceTarget;
@@ -113,10 +103,7 @@ class UI_LookAt : public Core::Base {
   /// Points the rect once; a frame does the same. Does nothing while a reference is unset.
   void PointAtTarget();
 
-  static void DescribeFields(eng::Fields<UI_LookAt>& f) {
-    f("canvasElement", &UI_LookAt::canvasElement)("worldSpaceTarget", &UI_LookAt::worldSpaceTarget)(
-        "rectTransform", &UI_LookAt::rectTransform);
-  }
+  static void DescribeFields(eng::Fields<UI_LookAt>& f);
 
  protected:
   void OnCreated() override;
@@ -131,7 +118,7 @@ namespace Grotmar {
 /// follows every change of that text while enabled.
 class AlignToText : public eng::Component {
  public:
-  ENG_TYPE_NAME(AlignToText)
+  ENG_COMPONENT(AlignToText)
 
   enum class Align { left = 0, right = 1 };
 
@@ -149,10 +136,7 @@ class AlignToText : public eng::Component {
   /// Whether it currently listens to text changes.
   bool IsListening() const { return listener_ != 0; }
 
-  static void DescribeFields(eng::Fields<AlignToText>& f) {
-    f("offset", &AlignToText::offset)("align", &AlignToText::align)("text", &AlignToText::text)(
-        "rectTransform", &AlignToText::rectTransform);
-  }
+  static void DescribeFields(eng::Fields<AlignToText>& f);
 
  protected:
   void OnEnabled() override;

@@ -1,5 +1,7 @@
 #include "framework/layout/ui_animations.h"
 
+#include "engine/assets/fields.h"
+
 namespace Kestrin::UI {
 
 void Blick::OnEnabled() {
@@ -33,6 +35,24 @@ eng::Tween FadeInOut::Fade(const FadeSettings& settings, float value) {
   return Core::Base::Fade(value, settings.time).SetEase(settings.ease);
 }
 
+void Blick::DescribeFields(eng::Fields<Blick>& f) {
+  f("fromX", &Blick::fromX)("toX", &Blick::toX)("time", &Blick::time)("startDelay", &Blick::startDelay)(
+      "delay", &Blick::delay);
+}
+
+void MoveLeftRight::DescribeFields(eng::Fields<MoveLeftRight>& f) {
+  f("leftX", &MoveLeftRight::leftX)("rightX", &MoveLeftRight::rightX)("time", &MoveLeftRight::time)(
+      "ease", &MoveLeftRight::ease);
+}
+
+void FadeInOut::FadeSettings::DescribeFields(eng::Fields<FadeSettings>& f) {
+  f("time", &FadeSettings::time)("ease", &FadeSettings::ease);
+}
+
+void FadeInOut::DescribeFields(eng::Fields<FadeInOut>& f) {
+  f("fadeInSettings", &FadeInOut::fadeInSettings)("fadeOutSettings", &FadeInOut::fadeOutSettings);
+}
+
 }  // namespace Kestrin::UI
 
 namespace Kestrin {
@@ -50,6 +70,13 @@ eng::Sequence ScaleAnimationOnEnable::AnimateWithoutLoops() {
 }
 
 eng::Sequence ScaleAnimationOnEnable::AnimateWithLoops() { return AnimateWithoutLoops().SetLoops(-1, loopType); }
+
+void ScaleAnimationOnEnable::DescribeFields(eng::Fields<ScaleAnimationOnEnable>& f) {
+  f("fromScale", &ScaleAnimationOnEnable::fromScale)("toScale", &ScaleAnimationOnEnable::toScale)(
+      "delay", &ScaleAnimationOnEnable::delay)("duration", &ScaleAnimationOnEnable::duration)(
+      "ease", &ScaleAnimationOnEnable::ease)("isLoop", &ScaleAnimationOnEnable::isLoop)(
+      "loopType", &ScaleAnimationOnEnable::loopType);
+}
 
 }  // namespace Kestrin
 

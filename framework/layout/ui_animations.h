@@ -13,7 +13,7 @@ namespace Kestrin::UI {
 /// and rests there for `delay`. The first pass waits `startDelay`. Needs a rect transform.
 class Blick : public Core::Base {
  public:
-  ENG_TYPE_NAME(Blick)
+  ENG_COMPONENT(Blick)
 
   float fromX = 0;
   float toX = 0;
@@ -24,10 +24,7 @@ class Blick : public Core::Base {
   /// One pass; the pass itself schedules the next.
   void RunBlinkAnimation();
 
-  static void DescribeFields(eng::Fields<Blick>& f) {
-    f("fromX", &Blick::fromX)("toX", &Blick::toX)("time", &Blick::time)("startDelay", &Blick::startDelay)(
-        "delay", &Blick::delay);
-  }
+  static void DescribeFields(eng::Fields<Blick>& f);
 
  protected:
   void OnEnabled() override;
@@ -36,7 +33,7 @@ class Blick : public Core::Base {
 /// An endless drift along anchored x: `leftX` to `rightX` and back, `time` each way. Needs a rect transform.
 class MoveLeftRight : public Core::Base {
  public:
-  ENG_TYPE_NAME(MoveLeftRight)
+  ENG_COMPONENT(MoveLeftRight)
 
   float leftX = 0;
   float rightX = 0;
@@ -46,10 +43,7 @@ class MoveLeftRight : public Core::Base {
   /// Jumps to `leftX` and starts the endless loop; an earlier loop keeps running unless killed first.
   virtual void Animate();
 
-  static void DescribeFields(eng::Fields<MoveLeftRight>& f) {
-    f("leftX", &MoveLeftRight::leftX)("rightX", &MoveLeftRight::rightX)("time", &MoveLeftRight::time)(
-        "ease", &MoveLeftRight::ease);
-  }
+  static void DescribeFields(eng::Fields<MoveLeftRight>& f);
 
  protected:
   void OnEnabled() override;
@@ -59,15 +53,13 @@ class MoveLeftRight : public Core::Base {
 /// Enabling it on an object with neither a UI graphic nor a renderer throws NotImplementedException.
 class FadeInOut : public Core::Base {
  public:
-  ENG_TYPE_NAME(FadeInOut)
+  ENG_COMPONENT(FadeInOut)
 
   struct FadeSettings {
     float time = 0;
     eng::Ease ease = eng::Ease::Unset;
 
-    static void DescribeFields(eng::Fields<FadeSettings>& f) {
-      f("time", &FadeSettings::time)("ease", &FadeSettings::ease);
-    }
+    static void DescribeFields(eng::Fields<FadeSettings>& f);
   };
 
   FadeSettings fadeInSettings;
@@ -79,9 +71,7 @@ class FadeInOut : public Core::Base {
   /// An alpha tween to `value` timed and eased by `settings`; unowned.
   virtual eng::Tween Fade(const FadeSettings& settings, float value);
 
-  static void DescribeFields(eng::Fields<FadeInOut>& f) {
-    f("fadeInSettings", &FadeInOut::fadeInSettings)("fadeOutSettings", &FadeInOut::fadeOutSettings);
-  }
+  static void DescribeFields(eng::Fields<FadeInOut>& f);
 
  protected:
   void OnEnabled() override;
@@ -96,7 +86,7 @@ namespace Kestrin {
 /// at the end of each backward pass).
 class ScaleAnimationOnEnable : public Core::Base {
  public:
-  ENG_TYPE_NAME(ScaleAnimationOnEnable)
+  ENG_COMPONENT(ScaleAnimationOnEnable)
 
   eng::Vector3 fromScale;
   eng::Vector3 toScale;
@@ -106,12 +96,7 @@ class ScaleAnimationOnEnable : public Core::Base {
   bool isLoop = false;
   eng::LoopType loopType = eng::LoopType::Restart;
 
-  static void DescribeFields(eng::Fields<ScaleAnimationOnEnable>& f) {
-    f("fromScale", &ScaleAnimationOnEnable::fromScale)("toScale", &ScaleAnimationOnEnable::toScale)(
-        "delay", &ScaleAnimationOnEnable::delay)("duration", &ScaleAnimationOnEnable::duration)(
-        "ease", &ScaleAnimationOnEnable::ease)("isLoop", &ScaleAnimationOnEnable::isLoop)(
-        "loopType", &ScaleAnimationOnEnable::loopType);
-  }
+  static void DescribeFields(eng::Fields<ScaleAnimationOnEnable>& f);
 
  protected:
   void OnEnabled() override;
@@ -126,7 +111,7 @@ class ScaleAnimationOnEnable : public Core::Base {
 /// Puts the anchored y back to 0 (x kept) every time the object is enabled. Needs a rect transform.
 class AnchoredPositionYResetor : public Kestrin::Core::Base {
  public:
-  ENG_TYPE_NAME(AnchoredPositionYResetor)
+  ENG_COMPONENT(AnchoredPositionYResetor)
 
  protected:
   void OnEnabled() override;

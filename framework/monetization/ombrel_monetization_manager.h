@@ -14,7 +14,7 @@ using RewardCallback = SdkCallback<const eng::AdPlacement&>;
 
 class OmbrelMonetizationManager : public BaseSingleton<OmbrelMonetizationManager> {
  public:
-  ENG_TYPE_NAME(OmbrelMonetizationManager)
+  ENG_COMPONENT(OmbrelMonetizationManager)
 
   // Placement names passed to the SDK, one per flow that shows a video.
   static constexpr const char* SkipLevelOnLoseRewardedPlacementName = "Skip_Level_RV";

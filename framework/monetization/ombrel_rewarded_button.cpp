@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/assets/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/ui/graphic.h"
@@ -82,6 +83,28 @@ void OmbrelRewardedButton::SetIsRewardedAdsAvailable(bool available) {
     if (e.adsUnavailableSceneObject) e.adsUnavailableSceneObject->SetActive(!available);
     else missing("activeInactiveObjects", i, "adsUnavailableSceneObject");
   }
+}
+
+void StateDependableGraphic::DescribeFields(eng::Fields<StateDependableGraphic>& f) {
+  f("graphic", &StateDependableGraphic::graphic)("adsAvailableColor", &StateDependableGraphic::adsAvailableColor)(
+      "adsUnavailableColor", &StateDependableGraphic::adsUnavailableColor);
+}
+
+void StateDependableImageGraphic::DescribeFields(eng::Fields<StateDependableImageGraphic>& f) {
+  f("image", &StateDependableImageGraphic::image)(
+      "adsAvailableSprite", &StateDependableImageGraphic::adsAvailableSprite)(
+      "adsUnavailableSprite", &StateDependableImageGraphic::adsUnavailableSprite);
+}
+
+void StateDependableObject::DescribeFields(eng::Fields<StateDependableObject>& f) {
+  f("adsAvailableSceneObject", &StateDependableObject::adsAvailableSceneObject)(
+      "adsUnavailableSceneObject", &StateDependableObject::adsUnavailableSceneObject);
+}
+
+void OmbrelRewardedButton::DescribeFields(eng::Fields<OmbrelRewardedButton>& f) {
+  f.Inherit<ButtonColor>()("colorGraphics", &OmbrelRewardedButton::colorGraphics)(
+      "imageGraphics", &OmbrelRewardedButton::imageGraphics)(
+      "activeInactiveObjects", &OmbrelRewardedButton::activeInactiveObjects);
 }
 
 }  // namespace Kestrin::Monetization

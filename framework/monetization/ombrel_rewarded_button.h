@@ -3,7 +3,7 @@
 // click: the click handler asks for availability itself and refuses (shakes) when there is none.
 #include <vector>
 
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/assets/type_registry.h"
 #include "engine/core/object.h"
 #include "engine/math/color.h"
@@ -25,10 +25,7 @@ struct StateDependableGraphic {
   eng::Color adsAvailableColor = eng::Color::White();
   eng::Color adsUnavailableColor = eng::Color::White();
 
-  static void DescribeFields(eng::Fields<StateDependableGraphic>& f) {
-    f("graphic", &StateDependableGraphic::graphic)("adsAvailableColor", &StateDependableGraphic::adsAvailableColor)(
-        "adsUnavailableColor", &StateDependableGraphic::adsUnavailableColor);
-  }
+  static void DescribeFields(eng::Fields<StateDependableGraphic>& f);
 };
 
 /// An image whose sprite follows availability.
@@ -37,11 +34,7 @@ struct StateDependableImageGraphic {
   const eng::Sprite* adsAvailableSprite = nullptr;
   const eng::Sprite* adsUnavailableSprite = nullptr;
 
-  static void DescribeFields(eng::Fields<StateDependableImageGraphic>& f) {
-    f("image", &StateDependableImageGraphic::image)("adsAvailableSprite",
-                                                     &StateDependableImageGraphic::adsAvailableSprite)(
-        "adsUnavailableSprite", &StateDependableImageGraphic::adsUnavailableSprite);
-  }
+  static void DescribeFields(eng::Fields<StateDependableImageGraphic>& f);
 };
 
 /// Two objects of which the one matching availability is shown.
@@ -49,15 +42,12 @@ struct StateDependableObject {
   eng::Ref<eng::GameObject> adsAvailableSceneObject;
   eng::Ref<eng::GameObject> adsUnavailableSceneObject;
 
-  static void DescribeFields(eng::Fields<StateDependableObject>& f) {
-    f("adsAvailableSceneObject", &StateDependableObject::adsAvailableSceneObject)(
-        "adsUnavailableSceneObject", &StateDependableObject::adsUnavailableSceneObject);
-  }
+  static void DescribeFields(eng::Fields<StateDependableObject>& f);
 };
 
 class OmbrelRewardedButton : public UI::ButtonColor {
  public:
-  ENG_TYPE_NAME(OmbrelRewardedButton)
+  ENG_COMPONENT(OmbrelRewardedButton)
 
   std::vector<StateDependableGraphic> colorGraphics;
   std::vector<StateDependableImageGraphic> imageGraphics;
@@ -77,11 +67,7 @@ class OmbrelRewardedButton : public UI::ButtonColor {
   /// The colour button's reset, then the look of the current availability.
   void ResetButton() override;
 
-  static void DescribeFields(eng::Fields<OmbrelRewardedButton>& f) {
-    f.Inherit<ButtonColor>()("colorGraphics", &OmbrelRewardedButton::colorGraphics)(
-        "imageGraphics", &OmbrelRewardedButton::imageGraphics)("activeInactiveObjects",
-                                                               &OmbrelRewardedButton::activeInactiveObjects);
-  }
+  static void DescribeFields(eng::Fields<OmbrelRewardedButton>& f);
 
  protected:
   /// The colour button's start-up, then four availability listeners: the SDK's available and unavailable

@@ -9,8 +9,6 @@ namespace Kestrin {
 /// Base of pooled effects (explosions, hits). Its object must carry an eng::ParticleSystem.
 class AutoReturnablePoolableParticle : public PoolableElement {
  public:
-  const char* TypeName() const override { return "AutoReturnablePoolableParticle"; }
-
   /// Starts the effect and returns the element to its pool one effect duration later. A second Play
   /// restarts that countdown. Deactivating the element first (a return-all, say) cancels the return.
   /// Throws std::logic_error when the object has no particle effect.

@@ -12,8 +12,6 @@ class PoolsManager;
 /// A pooled element. Only the pools call the hooks; game code retrieves and returns through PoolsManager.
 class PoolableElement : public Core::Base {
  public:
-  const char* TypeName() const override { return "PoolableElement"; }
-
   /// Called after the element is lent and active; connect to events here.
   virtual void Subscribe() {}
   /// Called first on return, while the element is still active.

@@ -12,8 +12,8 @@ namespace Kestrin {
 
 void AmbientAudioSource::OnCreated() {
   source = RequireAudioSource(*this);
-  Events::SoundDisabled += Bind<&AmbientAudioSource::OnSoundDisabled>(this);
-  Events::SoundEnabled += Bind<&AmbientAudioSource::OnSoundEnabled>(this);
+  subscriptions_.Add(Events::SoundDisabled, Bind<&AmbientAudioSource::OnSoundDisabled>(this));
+  subscriptions_.Add(Events::SoundEnabled, Bind<&AmbientAudioSource::OnSoundEnabled>(this));
 }
 
 void AmbientAudioSource::OnFirstFrame() {
@@ -44,8 +44,7 @@ void AmbientAudioSource::OnSoundDisabled() {
 }
 
 void AmbientAudioSource::OnDestroyed() {
-  Events::SoundDisabled -= Bind<&AmbientAudioSource::OnSoundDisabled>(this);
-  Events::SoundEnabled -= Bind<&AmbientAudioSource::OnSoundEnabled>(this);
+  subscriptions_.Clear();
 }
 
 }  // namespace Kestrin

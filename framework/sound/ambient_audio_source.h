@@ -4,13 +4,14 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "framework/events/subscriptions.h"
 
 namespace Kestrin {
 
 /// Needs an engine audio source on its object (one is added when there is none).
 class AmbientAudioSource : public eng::Component {
  public:
-  const char* TypeName() const override { return "AmbientAudioSource"; }
+  ENG_COMPONENT(AmbientAudioSource)
 
   /// The engine audio source it plays; none before its creation hook.
   eng::AudioSource* GetAudioSource() const { return source.Get(); }
@@ -27,6 +28,7 @@ class AmbientAudioSource : public eng::Component {
   void OnSoundDisabled();
 
   eng::Ref<eng::AudioSource> source;
+  SubscriptionSet subscriptions_;  // the switch events, from creation to destruction
 };
 
 }  // namespace Kestrin

@@ -1,5 +1,7 @@
 #include "framework/sound/delay_audio_source.h"
 
+#include "engine/assets/fields.h"
+
 namespace Kestrin {
 
 void DelayAudioSource::Play() {
@@ -13,5 +15,7 @@ void DelayAudioSource::Pause() {}
 void DelayAudioSource::Stop() {
   if (audioSource) audioSource->Stop();
 }
+
+void DelayAudioSource::DescribeFields(eng::Fields<DelayAudioSource>& f) { f("delay", &DelayAudioSource::delay); }
 
 }  // namespace Kestrin

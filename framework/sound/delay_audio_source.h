@@ -1,14 +1,14 @@
 #pragma once
 // A sound component for sounds that come in bursts (a coin counter ticking up): it starts its clip at
 // most once per `delay` seconds and ignores the requests in between.
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "framework/sound/i_audio_source.h"
 
 namespace Kestrin {
 
 class DelayAudioSource : public IAudioSource {
  public:
-  const char* TypeName() const override { return "DelayAudioSource"; }
+  ENG_COMPONENT(DelayAudioSource)
 
   /// Id of the owned sequence that holds off the next start.
   static constexpr const char* DelayStringId = "d";
@@ -23,7 +23,7 @@ class DelayAudioSource : public IAudioSource {
   void Pause() override;
   void Stop() override;
 
-  static void DescribeFields(eng::Fields<DelayAudioSource>& f) { f("delay", &DelayAudioSource::delay); }
+  static void DescribeFields(eng::Fields<DelayAudioSource>& f);
 };
 
 }  // namespace Kestrin

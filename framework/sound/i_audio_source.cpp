@@ -13,13 +13,12 @@ eng::AudioSource* RequireAudioSource(eng::Component& owner) {
 
 void IAudioSource::OnCreated() {
   audioSource = RequireAudioSource(*this);
-  Events::SoundEnabled += Bind<&IAudioSource::OnSoundEnabled>(this);
-  Events::SoundDisabled += Bind<&IAudioSource::OnSoundDisabled>(this);
+  subscriptions_.Add(Events::SoundEnabled, Bind<&IAudioSource::OnSoundEnabled>(this));
+  subscriptions_.Add(Events::SoundDisabled, Bind<&IAudioSource::OnSoundDisabled>(this));
 }
 
 void IAudioSource::OnDestroyed() {
-  Events::SoundEnabled -= Bind<&IAudioSource::OnSoundEnabled>(this);
-  Events::SoundDisabled -= Bind<&IAudioSource::OnSoundDisabled>(this);
+  subscriptions_.Clear();
 }
 
 }  // namespace Kestrin

@@ -4,14 +4,13 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
 #include "framework/core/base.h"
+#include "framework/events/subscriptions.h"
 
 namespace Kestrin {
 
 /// Play it through ISoundManager::PlaySound, which respects the sound switch.
 class IAudioSource : public Core::Base {
  public:
-  const char* TypeName() const override { return "IAudioSource"; }
-
   /// Called by ISoundManager only while sound is on; call these directly to bypass the switch.
   virtual void Play() = 0;
   virtual void Pause() = 0;
@@ -30,6 +29,9 @@ class IAudioSource : public Core::Base {
   virtual void OnSoundDisabled() {}
 
   eng::Ref<eng::AudioSource> audioSource;
+
+ private:
+  SubscriptionSet subscriptions_;  // the switch events, from creation to destruction
 };
 
 /// The object's audio source, added when the object has none (each sound component needs one).

@@ -13,13 +13,12 @@ namespace Kestrin {
 
 void IPoolableAudioSource::OnCreated() {
   audioSource = RequireAudioSource(*this);
-  Events::SoundEnabled += Bind<&IPoolableAudioSource::OnSoundEnabled>(this);
-  Events::SoundDisabled += Bind<&IPoolableAudioSource::OnSoundDisabled>(this);
+  subscriptions_.Add(Events::SoundEnabled, Bind<&IPoolableAudioSource::OnSoundEnabled>(this));
+  subscriptions_.Add(Events::SoundDisabled, Bind<&IPoolableAudioSource::OnSoundDisabled>(this));
 }
 
 void IPoolableAudioSource::OnDestroyed() {
-  Events::SoundEnabled -= Bind<&IPoolableAudioSource::OnSoundEnabled>(this);
-  Events::SoundDisabled -= Bind<&IPoolableAudioSource::OnSoundDisabled>(this);
+  subscriptions_.Clear();
 }
 
 void IPoolableAudioSource::Play() {

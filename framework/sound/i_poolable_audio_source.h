@@ -3,6 +3,7 @@
 // finish, so short overlapping sounds need no scene object each.
 #include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
+#include "framework/events/subscriptions.h"
 #include "framework/pools/poolable_element.h"
 
 namespace Kestrin {
@@ -10,8 +11,6 @@ namespace Kestrin {
 /// Play it through ISoundManager::PlaySound, which returns it unplayed while sound is off.
 class IPoolableAudioSource : public PoolableElement {
  public:
-  const char* TypeName() const override { return "IPoolableAudioSource"; }
-
   /// Id of the owned sequence that gives the element back.
   static constexpr const char* kReturnSequenceId = "autoReturn";
 
@@ -35,6 +34,7 @@ class IPoolableAudioSource : public PoolableElement {
 
  private:
   void ReturnToPool();
+  SubscriptionSet subscriptions_;  // the switch events, from creation to destruction
 };
 
 }  // namespace Kestrin

@@ -1,5 +1,6 @@
 #include "framework/sound/i_sound_manager.h"
 
+#include "engine/assets/fields.h"
 #include "framework/events/events.h"
 #include "framework/persistence/prefs_keys.h"
 #include "framework/persistence/prefs_x.h"
@@ -35,6 +36,10 @@ void ISoundManager::PlaySound(const eng::Ref<IPoolableAudioSource>& source) {
 
 void ISoundManager::StopSound(const eng::Ref<IAudioSource>& source) {
   if (source && IsEnabled()) source->Stop();
+}
+
+void ISoundManager::DescribeFields(eng::Fields<ISoundManager>& f) {
+  f("defaultEnabled", &ISoundManager::defaultEnabled);
 }
 
 }  // namespace Kestrin

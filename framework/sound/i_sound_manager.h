@@ -1,7 +1,7 @@
 #pragma once
 // The sound service: one stored on/off switch, and the only way the game's sounds are played, so that
 // nothing sounds while the player has turned sound off. The game derives its own service from it.
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/object.h"
 #include "framework/core/singleton.h"
 
@@ -13,8 +13,6 @@ class IPoolableAudioSource;
 /// Registered under ISoundManager: reach the game's service through BaseSingleton<ISoundManager>::GetInstance.
 class ISoundManager : public BaseSingleton<ISoundManager> {
  public:
-  const char* TypeName() const override { return "ISoundManager"; }
-
   /// The switch while the player has never flipped it (no "sound" key stored yet).
   bool defaultEnabled = true;
 
@@ -31,7 +29,7 @@ class ISoundManager : public BaseSingleton<ISoundManager> {
   /// playing goes on.
   void StopSound(const eng::Ref<IAudioSource>& source);
 
-  static void DescribeFields(eng::Fields<ISoundManager>& f) { f("defaultEnabled", &ISoundManager::defaultEnabled); }
+  static void DescribeFields(eng::Fields<ISoundManager>& f);
 
  protected:
   ISoundManager() = default;

@@ -6,7 +6,7 @@ namespace Kestrin {
 
 class SimpleAudioSource : public IAudioSource {
  public:
-  const char* TypeName() const override { return "SimpleAudioSource"; }
+  ENG_COMPONENT(SimpleAudioSource)
 
   void Play() override;
   void Pause() override;

@@ -16,7 +16,7 @@ namespace Kestrin::UI {
 
 class BaseMeshText : public Core::Base {
  public:
-  ENG_TYPE_NAME(BaseMeshText)
+  ENG_COMPONENT(BaseMeshText)
 
   /// The rich text of this object, looked up on first use (and again if the one found was destroyed);
   /// null, with an error logged, when the object has none.

@@ -14,7 +14,7 @@ namespace Kestrin::UI {
 
 class BaseText : public Core::Base {
  public:
-  ENG_TYPE_NAME(BaseText)
+  ENG_COMPONENT(BaseText)
 
   /// The text of this object, looked up on first use (and again if the one found was destroyed); null,
   /// with an error logged, when the object has none.

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/assets/fields.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -97,6 +98,10 @@ eng::Vector3 CanvasElement::GetRectWorldSpacePositionFromWorldSpacePoint(eng::Ve
   if (!manager) throw std::logic_error("CanvasElement: no CanvasManager above the screen");
   if (!cachedCamera) throw std::logic_error("CanvasElement: no camera on an object tagged \"MainCamera\"");
   return manager->GetRectWorldSpacePositionFromWorldSpacePoint(*cachedCamera, point);
+}
+
+void CanvasElement::DescribeFields(eng::Fields<CanvasElement>& f) {
+  f("showTime", &CanvasElement::showTime)("hideTime", &CanvasElement::hideTime);
 }
 
 }  // namespace Kestrin::UI

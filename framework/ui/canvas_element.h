@@ -6,7 +6,7 @@
 // that overrides them (to bring a backdrop along, say) is never switched behind its back.
 #include <functional>
 
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/assets/type_registry.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
@@ -23,7 +23,7 @@ class CanvasManager;
 
 class CanvasElement : public Core::Base {
  public:
-  ENG_TYPE_NAME(CanvasElement)
+  ENG_COMPONENT(CanvasElement)
 
   /// Seconds of real time between the start and the finish of Show.
   float showTime = 0;
@@ -59,9 +59,7 @@ class CanvasElement : public Core::Base {
   /// The canvas root found at creation; null before the creation hook has run.
   CanvasManager* GetCanvasManager() const { return canvasManager.Get(); }
 
-  static void DescribeFields(eng::Fields<CanvasElement>& f) {
-    f("showTime", &CanvasElement::showTime)("hideTime", &CanvasElement::hideTime);
-  }
+  static void DescribeFields(eng::Fields<CanvasElement>& f);
 
  protected:
   /// Finds the canvas root above; overrides call this first.

@@ -20,7 +20,7 @@ class CanvasElement;
 
 class CanvasManager : public Core::Base {
  public:
-  ENG_TYPE_NAME(CanvasManager)
+  ENG_COMPONENT(CanvasManager)
 
   /// The canvas on the root's object, taken at creation; null before it or when there is none.
   eng::Canvas* Canvas() const { return canvas.Get(); }

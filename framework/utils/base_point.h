@@ -1,7 +1,7 @@
 #pragma once
 // Saved poses kept in level templates and scene components. The field names are the stored keys:
 // renaming one breaks every saved level.
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 
@@ -22,9 +22,7 @@ class BasePoint {
   eng::Quaternion rotation{0, 0, 0, 0};
 
   /// The stored keys "position" and "rotation".
-  static void DescribeFields(eng::Fields<BasePoint>& f) {
-    f("position", &BasePoint::position)("rotation", &BasePoint::rotation);
-  }
+  static void DescribeFields(eng::Fields<BasePoint>& f);
 };
 
 /// A world position with a world rotation as Euler angles in degrees (brick and gem spawn points).
@@ -41,9 +39,7 @@ class BaseEulerPoint {
   eng::Vector3 eulerRotation{};
 
   /// The stored keys "position" and "eulerRotation".
-  static void DescribeFields(eng::Fields<BaseEulerPoint>& f) {
-    f("position", &BaseEulerPoint::position)("eulerRotation", &BaseEulerPoint::eulerRotation);
-  }
+  static void DescribeFields(eng::Fields<BaseEulerPoint>& f);
 };
 
 }  // namespace Kestrin::Utils

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/assets/fields.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/static_reset.h"
@@ -259,6 +260,10 @@ std::string GoogleSheetsManager::FindStringBetween(const std::string& input, con
   const auto to = input.find(last);
   if (from == std::string::npos || to == std::string::npos || to < from + first.size()) return {};
   return input.substr(from + first.size(), to - from - first.size());
+}
+
+void GoogleSheetsManager::DescribeFields(eng::Fields<GoogleSheetsManager>& f) {
+  f("SpreadsheetId", &GoogleSheetsManager::SpreadsheetId)("serviceHost", &GoogleSheetsManager::serviceHost);
 }
 
 }  // namespace Kestrin::Utils

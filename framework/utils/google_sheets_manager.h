@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/routine.h"
 #include "engine/platform/data_folder.h"
 #include "framework/core/base.h"
@@ -27,7 +27,7 @@ class FormatException : public std::runtime_error {
 
 class GoogleSheetsManager : public Core::Base {
  public:
-  const char* TypeName() const override { return "GoogleSheetsManager"; }
+  ENG_COMPONENT(GoogleSheetsManager)
 
   /// Rows of cells; after FillData every row has the same length.
   using Table = std::vector<std::vector<std::string>>;
@@ -76,9 +76,7 @@ class GoogleSheetsManager : public Core::Base {
   /// tests.
   static void SetEnvironment(eng::DataFolder::Environment environment);
 
-  static void DescribeFields(eng::Fields<GoogleSheetsManager>& f) {
-    f("SpreadsheetId", &GoogleSheetsManager::SpreadsheetId)("serviceHost", &GoogleSheetsManager::serviceHost);
-  }
+  static void DescribeFields(eng::Fields<GoogleSheetsManager>& f);
 
  private:
   /// One fetch; an empty `address` (configuration missing, already logged) answers "" a frame later.

@@ -2,7 +2,7 @@
 // A named physics and render layer, resolved once to its index and its single-layer mask.
 #include <string>
 
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 
 namespace Kestrin::Utils {
 
@@ -22,11 +22,7 @@ class LayerInfo {
   int GetLayerMask() const { return LayerMask; }
 
   /// Content files store the name only; reading one resolves it as the constructor does.
-  static void DescribeFields(eng::Fields<LayerInfo>& f) {
-    f.Property("LayerName", &LayerInfo::GetLayerName, [](LayerInfo& info, std::string name) {
-      info = LayerInfo(std::move(name));
-    });
-  }
+  static void DescribeFields(eng::Fields<LayerInfo>& f);
 
  private:
   std::string LayerName;

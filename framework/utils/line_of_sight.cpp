@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -132,6 +133,13 @@ LineOfSight::EdgeInfo LineOfSight::FindEdge(ViewCastInfo minViewCast, ViewCastIn
     }
   }
   return edge;
+}
+
+void LineOfSight::DescribeFields(eng::Fields<LineOfSight>& f) {
+  f("viewRadius", &LineOfSight::viewRadius)("viewAngle", &LineOfSight::viewAngle)(
+      "obstacleMask", &LineOfSight::obstacleMask)("edgeResolveIterations", &LineOfSight::edgeResolveIterations)(
+      "meshResolution", &LineOfSight::meshResolution)("edgeDstThreshold", &LineOfSight::edgeDstThreshold)(
+      "maskCutawayDst", &LineOfSight::maskCutawayDst);
 }
 
 }  // namespace Kestrin::Utils

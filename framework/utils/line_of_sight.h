@@ -7,7 +7,7 @@
 //    "meshResolution": 1, "edgeDstThreshold": 0.5, "maskCutawayDst": 0}
 #include <memory>
 
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/object.h"
 #include "engine/math/vector.h"
 #include "engine/render/mesh.h"
@@ -18,7 +18,7 @@ namespace Kestrin::Utils {
 
 class LineOfSight : public Core::Base {
  public:
-  const char* TypeName() const override { return "LineOfSight"; }
+  ENG_COMPONENT(LineOfSight)
 
   /// One ray of the fan.
   struct ViewCastInfo {
@@ -67,12 +67,7 @@ class LineOfSight : public Core::Base {
   /// Bisects between two neighbouring rays; every probe is compared with `minViewCast` as given.
   EdgeInfo FindEdge(ViewCastInfo minViewCast, ViewCastInfo maxViewCast);
 
-  static void DescribeFields(eng::Fields<LineOfSight>& f) {
-    f("viewRadius", &LineOfSight::viewRadius)("viewAngle", &LineOfSight::viewAngle)(
-        "obstacleMask", &LineOfSight::obstacleMask)("edgeResolveIterations", &LineOfSight::edgeResolveIterations)(
-        "meshResolution", &LineOfSight::meshResolution)("edgeDstThreshold", &LineOfSight::edgeDstThreshold)(
-        "maskCutawayDst", &LineOfSight::maskCutawayDst);
-  }
+  static void DescribeFields(eng::Fields<LineOfSight>& f);
 
  protected:
   void OnFirstFrame() override;

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "engine/assets/content_check.h"
+#include "engine/physics/physics.h"
 #include "framework/core/framework_types.h"
 #include "tools/tools_types.h"
 
 namespace {
 
 TEST(ContentCheck, TheGameContentIsClean) {
+  eng::RegisterPhysicsTypes();
   Kestrin::RegisterFrameworkTypes();
   Tools::RegisterToolsTypes();
   const auto report = eng::CheckContent(std::filesystem::path(GAME_SOURCE_DIR) / "content");

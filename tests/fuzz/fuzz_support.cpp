@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/log.h"
+#include "engine/physics/physics.h"
 #include "framework/core/framework_types.h"
 #include "tools/tools_types.h"
 
@@ -33,6 +34,7 @@ void Check(bool holds, const char* property) {
 Run& TheRun() {
   static Run run = [] {
     if (!Verbose()) eng::Log::SetSink([](const eng::LogEntry&) {});
+    eng::RegisterPhysicsTypes();
     Kestrin::RegisterFrameworkTypes();
     Tools::RegisterToolsTypes();
     Run r;

@@ -1,5 +1,6 @@
 #include "tools/samples/widgets_screen.h"
 
+#include "engine/assets/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/math/rect.h"
@@ -81,6 +82,17 @@ void WidgetsScreen::MakeSoundLooks() {
 
 void WidgetsScreen::Show(const eng::Ref<eng::Text>& text, const std::string& value) {
   if (text) text->SetText(value);
+}
+
+void SampleSoundManager::DescribeFields(eng::Fields<SampleSoundManager>& f) { f.Inherit<Kestrin::ISoundManager>(); }
+
+void WidgetsScreen::DescribeFields(eng::Fields<WidgetsScreen>& f) {
+  f("buttons", &WidgetsScreen::buttons)("toggle", &WidgetsScreen::toggle)("videoButton", &WidgetsScreen::videoButton)(
+      "soundToggle", &WidgetsScreen::soundToggle)("soundOnColor", &WidgetsScreen::soundOnColor)(
+      "soundOffColor", &WidgetsScreen::soundOffColor)("pressedText", &WidgetsScreen::pressedText)(
+      "toggleText", &WidgetsScreen::toggleText)("soundText", &WidgetsScreen::soundText)(
+      "marker", &WidgetsScreen::marker)("markerHome", &WidgetsScreen::markerHome)(
+      "markerRange", &WidgetsScreen::markerRange);
 }
 
 }  // namespace Samples

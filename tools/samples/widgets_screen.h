@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/assets/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/math/color.h"
@@ -27,16 +27,16 @@ namespace Samples {
 /// so the sound switch has a service to read and flip.
 class SampleSoundManager : public Kestrin::ISoundManager {
  public:
-  ENG_TYPE_NAME(SampleSoundManager)
+  ENG_COMPONENT(SampleSoundManager)
 
-  static void DescribeFields(eng::Fields<SampleSoundManager>& f) { f.Inherit<Kestrin::ISoundManager>(); }
+  static void DescribeFields(eng::Fields<SampleSoundManager>& f);
 };
 
 /// Wires the screen's widgets to its read-outs. Place it on a root before the canvas: the sound switch
 /// gets its two looks here before it is first shown.
 class WidgetsScreen : public eng::Component {
  public:
-  ENG_TYPE_NAME(WidgetsScreen)
+  ENG_COMPONENT(WidgetsScreen)
 
   /// Each click writes "Pressed: <button's object name>" into `pressedText`.
   std::vector<eng::Ref<Kestrin::UI::BaseButton>> buttons;
@@ -55,13 +55,7 @@ class WidgetsScreen : public eng::Component {
   eng::Vector2 markerHome{};
   eng::Vector2 markerRange{300, 100};
 
-  static void DescribeFields(eng::Fields<WidgetsScreen>& f) {
-    f("buttons", &WidgetsScreen::buttons)("toggle", &WidgetsScreen::toggle)("videoButton", &WidgetsScreen::videoButton)("soundToggle", &WidgetsScreen::soundToggle)(
-        "soundOnColor", &WidgetsScreen::soundOnColor)("soundOffColor", &WidgetsScreen::soundOffColor)(
-        "pressedText", &WidgetsScreen::pressedText)("toggleText", &WidgetsScreen::toggleText)(
-        "soundText", &WidgetsScreen::soundText)("marker", &WidgetsScreen::marker)(
-        "markerHome", &WidgetsScreen::markerHome)("markerRange", &WidgetsScreen::markerRange);
-  }
+  static void DescribeFields(eng::Fields<WidgetsScreen>& f);
 
  protected:
   void OnCreated() override;

@@ -14,6 +14,7 @@ class Text;
 
 class RewardedVideoOverlay : public Component {
  public:
+  ENG_COMPONENT(RewardedVideoOverlay)
   /// Sorting order of the overlay's canvas: above every screen of the game.
   static constexpr int kSortingOrder = 30000;
 
@@ -50,6 +51,7 @@ class RewardedVideoOverlay : public Component {
 /// The overlay's close button: a click anywhere on it presses close.
 class RewardedVideoOverlayCloseButton : public Component, public IPointerClickHandler {
  public:
+  ENG_COMPONENT(RewardedVideoOverlayCloseButton)
   Ref<RewardedVideoOverlay> overlay;
   void OnPointerClick(const PointerEventData& data) override;
 };

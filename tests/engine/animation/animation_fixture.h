@@ -29,7 +29,7 @@ inline std::filesystem::path Fixture(const std::string& name) {
 /// Receives the racer's two clip events and records when each came (frame and the animator's state time).
 class Hands : public eng::Component {
  public:
-  ENG_TYPE_NAME(Hands)
+  ENG_COMPONENT(Hands)
   struct Call {
     std::string operation;
     std::int64_t frame;

@@ -19,7 +19,7 @@ using Log = std::vector<std::string>;
 // Logs the hooks around the animators' stage and the clip event it is sent; may destroy another object then.
 class Marks : public eng::Component {
  public:
-  ENG_TYPE_NAME(Marks)
+  ENG_COMPONENT(Marks)
   Log* log = nullptr;
   eng::GameObject* victim = nullptr;
   void OnHandPush() {

@@ -114,7 +114,7 @@ TEST_F(AnimatorEvents, BothClipsOfACrossFadeCallTheirEvents) {
 // Registered for Hands only: a derived recorder is reached through the base's offer.
 class LeftHand : public Hands {
  public:
-  ENG_TYPE_NAME(LeftHand)
+  ENG_COMPONENT(LeftHand)
 };
 
 TEST_F(AnimatorEvents, ReachEveryEnabledComponentThatOffersThem) {
@@ -142,7 +142,7 @@ TEST_F(AnimatorEvents, AnObjectThatOffersNothingIsWarnedAboutOnce) {
 // Writes the events it gets to a log the test keeps, and may act on the bomb event.
 class Recorder : public eng::Component {
  public:
-  ENG_TYPE_NAME(Recorder)
+  ENG_COMPONENT(Recorder)
   std::vector<std::string>* log = nullptr;
   std::function<void(Recorder&)> onBomb;
   void OnHandPush() { log->push_back("push"); }

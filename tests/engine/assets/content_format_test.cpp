@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "engine/assets/json_io.h"
+#include "engine/assets/type_registry.h"
 #include "engine/render/particle_system.h"
-#include "engine/ui/ui_types.h"
 #include "engine/testing/temp_folder.h"
 
 namespace {

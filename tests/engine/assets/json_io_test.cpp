@@ -1,3 +1,4 @@
+#include "engine/assets/fields.h"
 #include "engine/assets/json_io.h"
 
 #include <gtest/gtest.h>

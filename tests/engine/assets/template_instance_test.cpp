@@ -6,8 +6,8 @@
 #include "engine/assets/json_io.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_file.h"
+#include "engine/assets/type_registry.h"
 #include "engine/core/engine.h"
-#include "engine/ui/ui_types.h"
 #include "tests/engine/assets/test_types.h"
 #include "engine/testing/temp_folder.h"
 

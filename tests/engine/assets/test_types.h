@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/assets/template.h"
 #include "engine/assets/type_registry.h"
 
@@ -23,13 +23,13 @@ inline std::vector<std::string>& HookLog() {
 struct Reward {
   int coins = 0;
   float multiplier = 1;
-  static void DescribeFields(eng::Fields<Reward>& f) { f("coins", &Reward::coins)("multiplier", &Reward::multiplier); }
+  static void DescribeFields(eng::Fields<Reward>& f);
 };
 
 class BaseSettings : public eng::Asset {
  public:
   int level = 0;
-  static void DescribeFields(eng::Fields<BaseSettings>& f) { f("level", &BaseSettings::level); }
+  static void DescribeFields(eng::Fields<BaseSettings>& f);
 };
 
 class RaceSettings : public BaseSettings {
@@ -38,16 +38,13 @@ class RaceSettings : public BaseSettings {
   Reward rewards;
   const eng::Template* car = nullptr;
   const BaseSettings* fallback = nullptr;
-  static void DescribeFields(eng::Fields<RaceSettings>& f) {
-    f.Inherit<BaseSettings>()("speed", &RaceSettings::speed)("rewards", &RaceSettings::rewards)(
-        "car", &RaceSettings::car)("fallback", &RaceSettings::fallback);
-  }
+  static void DescribeFields(eng::Fields<RaceSettings>& f);
 };
 
 class ShopSettings : public BaseSettings {
  public:
   std::vector<int> prices;
-  static void DescribeFields(eng::Fields<ShopSettings>& f) { f.Inherit<BaseSettings>()("prices", &ShopSettings::prices); }
+  static void DescribeFields(eng::Fields<ShopSettings>& f);
 };
 
 inline std::string NameOf(const eng::Object* o) { return o ? o->GetName() : std::string("none"); }
@@ -55,15 +52,13 @@ inline std::string NameOf(const eng::Object* o) { return o ? o->GetName() : std:
 /// Logs what its fields hold when its hooks run, so tests see whether fields were set first.
 class TplProbe : public eng::Component {
  public:
-  ENG_TYPE_NAME(TplProbe)
+  ENG_COMPONENT(TplProbe)
   float speed = 0;
   eng::Ref<eng::Transform> target;
   eng::Ref<TplProbe> partner;
   std::vector<eng::Ref<eng::GameObject>> watched;
 
-  static void DescribeFields(eng::Fields<TplProbe>& f) {
-    f("speed", &TplProbe::speed)("target", &TplProbe::target)("partner", &TplProbe::partner)("watched", &TplProbe::watched);
-  }
+  static void DescribeFields(eng::Fields<TplProbe>& f);
 
  protected:
   void OnCreated() override {
@@ -76,17 +71,17 @@ class TplProbe : public eng::Component {
 
 class ResProbe : public eng::Component {
  public:
-  ENG_TYPE_NAME(ResProbe)
+  ENG_COMPONENT(ResProbe)
   eng::Ref<eng::Transform> target;
-  static void DescribeFields(eng::Fields<ResProbe>& f) { f("target", &ResProbe::target); }
+  static void DescribeFields(eng::Fields<ResProbe>& f);
 };
 
 class SceneProbe : public eng::Component {
  public:
-  ENG_TYPE_NAME(SceneProbe)
+  ENG_COMPONENT(SceneProbe)
   std::string label;
   eng::Ref<SceneProbe> other;
-  static void DescribeFields(eng::Fields<SceneProbe>& f) { f("label", &SceneProbe::label)("other", &SceneProbe::other); }
+  static void DescribeFields(eng::Fields<SceneProbe>& f);
 
  protected:
   void OnCreated() override { HookLog().push_back("created " + label + " other=" + (other ? other->label : "none")); }
@@ -95,7 +90,7 @@ class SceneProbe : public eng::Component {
 /// Not registered: cloning an object that carries it must fail.
 class Unregistered : public eng::Component {
  public:
-  ENG_TYPE_NAME(Unregistered)
+  ENG_COMPONENT(Unregistered)
 };
 
 /// Registration is idempotent, so every test calls this.

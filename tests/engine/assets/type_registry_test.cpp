@@ -1,3 +1,4 @@
+#include "engine/assets/fields.h"
 #include "engine/assets/type_registry.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +9,20 @@ namespace {
 
 using namespace asset_test;
 
+// Only inherits TplProbe's ENG_COMPONENT line, so content naming "MisnamedProbe" would get a "TplProbe" and
+// TplProbe's hooks: registration and AddComponent refuse it at compile time.
 class MisnamedProbe : public TplProbe {
-  // Inherits TplProbe's TypeName(), so content naming "MisnamedProbe" would get a "TplProbe".
  public:
   static void DescribeFields(eng::Fields<MisnamedProbe>& f) { f.Inherit<TplProbe>(); }
 };
+static_assert(!eng::ComponentTraits<MisnamedProbe>::kDeclared);
+
+namespace other {
+// Same class name as asset_test::TplProbe in another namespace: the content name is taken.
+struct TplProbe : eng::Component {
+  ENG_COMPONENT(TplProbe)
+};
+}  // namespace other
 
 class OtherAsset : public eng::Asset {};
 
@@ -26,10 +36,12 @@ TEST(TypeRegistry, FindsRegisteredTypesByNameAndByCppType) {
   EXPECT_EQ(eng::TypeRegistry::Find("NoSuchType"), nullptr);
   EXPECT_EQ(eng::TypeRegistry::Find<Unregistered>(), nullptr);
 
-  // The engine's own types come without anyone registering them.
+  // The engine's own types (core, render, UI, audio) come without anyone registering them.
   const eng::TypeInfo* transform = eng::TypeRegistry::Find("Transform");
   ASSERT_NE(transform, nullptr);
   EXPECT_NE(transform->Fields().Find("localPosition"), nullptr);
+  for (const char* name : {"Camera", "Material", "RectTransform", "Image", "EventSystem", "AudioSource"})
+    EXPECT_NE(eng::TypeRegistry::Find(name), nullptr) << name;
 }
 
 TEST(TypeRegistry, IsAFollowsPublicBasesWithoutAnInstance) {
@@ -67,9 +79,9 @@ TEST(TypeRegistry, ConflictingRegistrationsAreProgrammingErrors) {
   RegisterTestTypes();
   EXPECT_NO_THROW(ENG_REGISTER_COMPONENT(TplProbe));  // again, same name: nothing happens
   EXPECT_THROW(eng::TypeRegistry::RegisterAsset<OtherAsset>("BaseSettings"), std::logic_error);
-  EXPECT_THROW(eng::TypeRegistry::RegisterComponent<TplProbe>("ProbeAgain"), std::logic_error);
-  EXPECT_THROW(ENG_REGISTER_COMPONENT(MisnamedProbe), std::logic_error);
-  EXPECT_EQ(eng::TypeRegistry::Find("MisnamedProbe"), nullptr);
+  EXPECT_THROW(eng::TypeRegistry::RegisterAsset<BaseSettings>("SettingsAgain"), std::logic_error);
+  EXPECT_THROW(ENG_REGISTER_COMPONENT(other::TplProbe), std::logic_error);
+  EXPECT_EQ(eng::TypeRegistry::Find<other::TplProbe>(), nullptr);
   EXPECT_EQ(eng::UnqualifiedTypeName("game::ui::Spinner"), "Spinner");
 }
 

@@ -52,6 +52,7 @@ struct Plain : eng::EngineModule {
 
 // Marks where the component hooks fall between the stages.
 struct HookMarks : eng::Component {
+  ENG_COMPONENT(HookMarks)
   Log* log = nullptr;
   void OnPhysicsStep() override { log->push_back("physics step hook"); }
   void OnFrame() override { log->push_back("frame hook"); }
@@ -147,6 +148,7 @@ TEST(EngineModules, AModuleAddedWhileItsStageRunsStartsOnTheNextPass) {
 TEST(EngineModules, ComponentsStillReachTheirModuleWhileTheEngineTearsDown) {
   Log log;
   struct Needy : eng::Component {
+    ENG_COMPONENT(Needy)
     Log* log = nullptr;
     void OnDestroyed() override {
       log->push_back(eng::Engine::Current()->FindModule<ProbeA>() ? "module there" : "module gone");

@@ -23,6 +23,7 @@ TEST(FrameLoopTest, TimeScaledUnscaledClampedAndCounted) {
 
 TEST(FrameLoopTest, PhysicsStepsFollowTheAccumulatorWithFixedDelta) {
   struct Physics : eng::Component {
+    ENG_COMPONENT(Physics)
     std::vector<float> deltas;
     int frames = 0;
     void OnPhysicsStep() override { deltas.push_back(eng::Time::deltaTime()); }
@@ -43,6 +44,7 @@ TEST(FrameLoopTest, PhysicsStepsFollowTheAccumulatorWithFixedDelta) {
 
 TEST(FrameLoopTest, PausedTimeRunsNoPhysicsStep) {
   struct Physics : eng::Component {
+    ENG_COMPONENT(Physics)
     int steps = 0;
     void OnPhysicsStep() override { ++steps; }
   };
@@ -55,6 +57,7 @@ TEST(FrameLoopTest, PausedTimeRunsNoPhysicsStep) {
 
 TEST(FrameLoopTest, FocusAndPauseNoticesReachEnabledComponentsNextFrame) {
   struct Watcher : eng::Component {
+    ENG_COMPONENT(Watcher)
     std::vector<std::string> got;
     void OnApplicationFocus(bool f) override { got.push_back(f ? "focus" : "blur"); }
     void OnApplicationPause(bool p) override { got.push_back(p ? "pause" : "resume"); }

@@ -13,6 +13,7 @@ std::vector<std::string>* g_trace = nullptr;
 // Records every hook it receives as "<name>.<hook>".
 class Recorder : public eng::Component {
  public:
+  ENG_COMPONENT(Recorder)
   explicit Recorder(std::string tag = "r") : tag_(std::move(tag)) {}
   int frames = 0;
 
@@ -37,6 +38,7 @@ class Recorder : public eng::Component {
 // Overrides no per-frame hook: must not be called per frame.
 class Passive : public eng::Component {
  public:
+  ENG_COMPONENT(Passive)
   int created = 0;
 
  protected:
@@ -120,6 +122,7 @@ TEST_F(LifecycleTest, FrameHooksRunInCreationOrderAndSkipNonOverriders) {
 
 TEST_F(LifecycleTest, ComponentAddedDuringFrameWaitsForNextFrame) {
   struct Spawner : eng::Component {
+    ENG_COMPONENT(Spawner)
     bool done = false;
     void OnFrame() override {
       if (done) return;
@@ -138,10 +141,12 @@ TEST_F(LifecycleTest, ComponentAddedDuringFrameWaitsForNextFrame) {
 
 TEST_F(LifecycleTest, FirstFrameHookComesBeforeTheFirstPhysicsStep) {
   struct Stepper : Recorder {
+    ENG_COMPONENT(Stepper)
     using Recorder::Recorder;
     void OnPhysicsStep() override { Note("physics"); }
   };
   struct LateSpawner : eng::Component {
+    ENG_COMPONENT(LateSpawner)
     bool done = false;
     void OnLateFrame() override {
       if (done) return;
@@ -186,6 +191,7 @@ TEST_F(LifecycleTest, ImmediateDestroyTakesChildrenAndOnlyCreatedGetDestroyedHoo
 
 TEST_F(LifecycleTest, DestroyingSelfInsideFrameHookIsSafe) {
   struct SelfDestroyer : eng::Component {
+    ENG_COMPONENT(SelfDestroyer)
     void OnFrame() override { eng::DestroyImmediate(GetGameObject()); }
   };
   eng::CreateGameObject("x")->AddComponent<SelfDestroyer>();

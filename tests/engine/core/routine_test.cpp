@@ -11,7 +11,9 @@
 
 namespace {
 
-class Host : public eng::Component {};
+class Host : public eng::Component {
+  ENG_COMPONENT(Host)
+};
 
 struct RoutineFixture : ::testing::Test {
   eng::TestHost host;

@@ -15,6 +15,7 @@ namespace physics_test {
 /// Writes every physics notice it gets as "enter other", "exit other" or "start other", and can act on it.
 class Recorder : public eng::Component {
  public:
+  ENG_COMPONENT(Recorder)
   std::vector<std::string> log;
   std::vector<eng::Contact> contacts;
   std::function<void(eng::Collider&)> onEnter;

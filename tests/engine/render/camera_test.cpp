@@ -1,3 +1,4 @@
+#include "engine/assets/type_registry.h"
 #include "engine/render/camera.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@
 #include "engine/assets/json_io.h"
 #include "engine/core/screen.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/particle_system.h"
 #include "engine/render/sky_gradient.h"
 #include "engine/testing/approx.h"
 #include "engine/testing/test_host.h"

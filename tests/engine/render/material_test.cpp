@@ -1,10 +1,10 @@
+#include "engine/assets/type_registry.h"
 #include "engine/render/material.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/assets/json_io.h"
 #include "engine/assets/resources.h"
-#include "engine/render/particle_system.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include "engine/assets/type_registry.h"
 #include "engine/render/mesh.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,6 @@
 
 #include "engine/assets/json_io.h"
 #include "engine/render/mesh_filter.h"
-#include "engine/render/particle_system.h"
 #include "engine/render/procedural_mesh.h"
 #include "engine/testing/test_host.h"
 

@@ -1,10 +1,10 @@
+#include "engine/assets/type_registry.h"
 #include "engine/render/renderer.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/assets/template.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/testing/test_host.h"
 

@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/type_registry.h"
 #include "engine/render/gl/text_layout.h"
 #include "engine/testing/test_host.h"
 #include "engine/ui/freetype_text_metrics.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_types.h"
 
 namespace {
 

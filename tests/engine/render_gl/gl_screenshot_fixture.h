@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/assets/type_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
 #include "engine/platform/sdl/sdl_window.h"
@@ -24,7 +25,6 @@
 #include "engine/testing/test_host.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_types.h"
 #include "tests/pixel_checks.h"
 
 namespace gl_screenshot {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/assets/type_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/screen.h"
 #include "engine/core/transform.h"
@@ -34,7 +35,6 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_types.h"
 #include "tests/engine/render_gl/gl_screenshot_fixture.h"
 #include "tests/pixel_checks.h"
 

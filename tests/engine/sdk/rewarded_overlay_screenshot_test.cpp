@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/type_registry.h"
 #include "engine/core/engine.h"
 #include "engine/platform/sdk/simulated_publisher_sdk.h"
 #include "engine/platform/sdl/sdl_window.h"
@@ -18,7 +19,6 @@
 #include "engine/ui/freetype_text_metrics.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_types.h"
 #include "tests/pixel_checks.h"
 
 namespace {

@@ -34,6 +34,7 @@ class Recorder : public eng::Component,
                  public eng::IDragHandler,
                  public eng::IEndDragHandler {
  public:
+  ENG_COMPONENT(Recorder)
   std::vector<std::string>* log = nullptr;
   std::vector<PointerEventData> notices;
   std::function<void()> onDown;
@@ -58,6 +59,7 @@ class Recorder : public eng::Component,
 // Like a plain button: it only wants clicks.
 class ClickCounter : public eng::Component, public eng::IPointerClickHandler {
  public:
+  ENG_COMPONENT(ClickCounter)
   int clicks = 0;
   void OnPointerClick(const PointerEventData&) override { ++clicks; }
 };

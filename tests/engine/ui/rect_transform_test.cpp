@@ -198,7 +198,10 @@ TEST_F(RectTransformTest, ReplacingATransformKeepsItsPlaceAndRetiresTheOldOne) {
   eng::CreateGameObject("child")->GetTransform()->SetParent(withChild->GetTransform(), false);
   EXPECT_THROW(eng::MakeRectTransform(*withChild), std::logic_error);
   eng::GameObject* withComponent = eng::CreateGameObject("withComponent");
-  withComponent->AddComponent<eng::Component>();
+  struct Plain : eng::Component {
+    ENG_COMPONENT(Plain)
+  };
+  withComponent->AddComponent<Plain>();
   EXPECT_THROW(eng::MakeRectTransform(*withComponent), std::logic_error);
   EXPECT_EQ(eng::GetRectTransform(withComponent), nullptr);
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/assets/type_registry.h"
 #include "engine/core/screen.h"
 #include "engine/math/rect.h"
 #include "engine/math/vector.h"
@@ -13,7 +14,6 @@
 #include "engine/testing/test_host.h"
 #include "engine/testing/ui_scene.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_types.h"
 
 namespace ui_test {
 

@@ -23,12 +23,14 @@ using Kestrin::Analytics::OmbrelAnalyticsManager;
 
 class FakeLevels : public Kestrin::ILevelsManager {
  public:
+  ENG_COMPONENT(FakeLevels)
   int GetLevel() override { return level; }
   int level = 1;
 };
 
 class Screen : public Kestrin::Core::Base {
  public:
+  ENG_COMPONENT(Screen)
   void OnNoticeDone() { ++done; }
   int done = 0;
 };

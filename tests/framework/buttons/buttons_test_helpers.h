@@ -93,6 +93,7 @@ class ButtonsFixture : public ::testing::Test {
 /// A plain switch over a setting of its own.
 class SimpleSettingToggle : public Kestrin::UI::Deprecated::SimpleToogleButton_Deprecated {
  public:
+  ENG_COMPONENT(SimpleSettingToggle)
   bool setting = false;
   void OnToogle() override { setting = !setting; }
   bool IsToogleOn() override { return setting; }
@@ -101,7 +102,7 @@ class SimpleSettingToggle : public Kestrin::UI::Deprecated::SimpleToogleButton_D
 /// The stored sound switch and nothing else, for the sound toggle to read and flip.
 class TestSoundManager : public Kestrin::ISoundManager {
  public:
-  ENG_TYPE_NAME(TestSoundManager)
+  ENG_COMPONENT(TestSoundManager)
 };
 
 }  // namespace buttons_test

@@ -22,6 +22,7 @@ using Log = std::vector<std::string>;
 /// Writes each animation call, with the flag as it stood during the call.
 class LoggingToggle : public ColorToggleButton {
  public:
+  ENG_COMPONENT(LoggingToggle)
   Log* log = nullptr;
   void AnimateIsOn(bool on) override {
     log->push_back("animate " + std::to_string(on) + " flag " + std::to_string(isOn));
@@ -36,6 +37,7 @@ class LoggingToggle : public ColorToggleButton {
 /// A setting kept in the test; `flips` false models an OnToogle that fails to change it.
 class SettingToggle : public ImageToogleButton_Deprecated {
  public:
+  ENG_COMPONENT(SettingToggle)
   bool* setting = nullptr;
   bool flips = true;
   Log* log = nullptr;

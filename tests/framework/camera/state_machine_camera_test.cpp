@@ -33,6 +33,7 @@ constexpr int kFramesPerSecond = 64;  // TestHost::kDefaultDelta
 
 // The rig's operations are for derived rigs only; the tests drive them through one.
 struct Rig : StateMachineCamera {
+  ENG_COMPONENT(Rig)
   using StateMachineCamera::CalculateTransitionState;
   using StateMachineCamera::ChangeState;
   using StateMachineCamera::ChangeStateInstantly;

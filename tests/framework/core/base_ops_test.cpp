@@ -28,9 +28,13 @@ namespace {
 using Kestrin::Core::Base;
 using Kestrin::Core::CustomFadeAll;
 
-struct Helper : Base {};
+struct Helper : Base {
+  ENG_COMPONENT(Helper)
+};
 // A graphic that is not an image: fill-amount helpers must not accept it.
-struct PlainGraphic : eng::Graphic {};
+struct PlainGraphic : eng::Graphic {
+  ENG_COMPONENT(PlainGraphic)
+};
 
 class BaseOpsTest : public ::testing::Test {
  protected:

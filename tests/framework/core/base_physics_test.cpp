@@ -17,10 +17,13 @@ namespace {
 
 using Kestrin::Core::Base;
 
-struct Helper : Base {};
+struct Helper : Base {
+  ENG_COMPONENT(Helper)
+};
 
 // Acts on a child's collider: the trigger setter must follow the overridden getter.
 struct ChildColliderHelper : Base {
+  ENG_COMPONENT(ChildColliderHelper)
   eng::Collider* target = nullptr;
   eng::Collider* GetCollider() override { return target; }
 };

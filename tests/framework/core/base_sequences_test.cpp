@@ -13,7 +13,9 @@ namespace {
 
 using Kestrin::Core::Base;
 
-struct Animated : Base {};
+struct Animated : Base {
+  ENG_COMPONENT(Animated)
+};
 
 class BaseSequencesTest : public ::testing::Test {
  protected:

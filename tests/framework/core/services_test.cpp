@@ -30,6 +30,7 @@ struct Counter {
 // Records whether the start-up services exist when the first scene's first component is created.
 std::vector<std::string> g_seenAtFirstComponent;
 struct FirstSceneProbe : eng::Component {
+  ENG_COMPONENT(FirstSceneProbe)
   void OnCreated() override { g_seenAtFirstComponent = AutoLoader::Started(); }
 };
 

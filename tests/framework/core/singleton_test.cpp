@@ -6,8 +6,12 @@
 
 namespace {
 
-struct Manager : Kestrin::BaseSingleton<Manager> {};
-struct Lazy : Kestrin::BaseAutoloadableSingleton<Lazy> {};
+struct Manager : Kestrin::BaseSingleton<Manager> {
+  ENG_COMPONENT(Manager)
+};
+struct Lazy : Kestrin::BaseAutoloadableSingleton<Lazy> {
+  ENG_COMPONENT(Lazy)
+};
 
 TEST(BaseSingletonTest, NoneBeforeCreationNewestWinsWithOneError) {
   Kestrin::FrameworkHost host;

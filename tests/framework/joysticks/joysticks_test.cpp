@@ -87,6 +87,7 @@ class JoysticksTest : public ::testing::Test {
 /// Notes the order its readings are taken in.
 class RecordingInput : public SmartInput {
  public:
+  ENG_COMPONENT(RecordingInput)
   std::vector<std::string> reads;
   bool IsPointerDown() override { return Note("IsPointerDown", true); }
   bool IsDraging() override { return Note("IsDraging", true); }

@@ -21,7 +21,9 @@ using Kestrin::UI::BaseVerticalLayoutGroup;
 using Kestrin::UI::IBaseLayoutGroup;
 using Align = IBaseLayoutGroup::Align;
 
-struct Element : Base {};
+struct Element : Base {
+  ENG_COMPONENT(Element)
+};
 
 class LayoutGroupsTest : public ::testing::Test {
  protected:

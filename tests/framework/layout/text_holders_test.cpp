@@ -25,7 +25,9 @@ using Kestrin::UI::ResizableTextHolder2;
 using Kestrin::UI::ResizableTextHolderMeshText;
 using Kestrin::UI::TextWithImage;
 
-struct Element : Kestrin::Core::Base {};
+struct Element : Kestrin::Core::Base {
+  ENG_COMPONENT(Element)
+};
 
 class TextHoldersTest : public ::testing::Test {
  protected:

@@ -23,6 +23,7 @@ using Kestrin::Monetization::RewardCallback;
 // A screen whose reward handler counts, as a lose screen's skip would.
 class RewardScreen : public Kestrin::Core::Base {
  public:
+  ENG_COMPONENT(RewardScreen)
   void OnRewarded(const eng::AdPlacement& placement) { rewards.push_back(placement.placementName); }
   void OnFinished() { ++finished; }
   std::vector<std::string> rewards;

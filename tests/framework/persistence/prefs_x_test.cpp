@@ -1,3 +1,4 @@
+#include "engine/assets/fields.h"
 #include "framework/persistence/prefs_x.h"
 
 #include <gtest/gtest.h>

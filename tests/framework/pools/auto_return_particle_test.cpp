@@ -88,7 +88,7 @@ TEST_F(AutoReturnParticleTest, StopEndsTheEffectButNotTheReturn) {
 
 class NoEffect : public Kestrin::AutoReturnablePoolableParticle {
  public:
-  ENG_TYPE_NAME(NoEffect)
+  ENG_COMPONENT(NoEffect)
 };
 
 TEST_F(AutoReturnParticleTest, PlayWithoutAnEffectIsAnError) {

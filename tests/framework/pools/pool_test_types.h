@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/assets/json_io.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
@@ -32,11 +34,11 @@ bool IsListedActive(const T* e) {
 /// Logs every hook; `onReturned` lets a test make its return hook misbehave.
 class Crate : public Kestrin::PoolableElement {
  public:
-  ENG_TYPE_NAME(Crate)
+  ENG_COMPONENT(Crate)
   int weight = 0;
   std::function<void(Crate*)> onReturned;
 
-  static void DescribeFields(eng::Fields<Crate>& f) { f("weight", &Crate::weight); }
+  static void DescribeFields(eng::Fields<Crate>& f);
 
   void Subscribe() override { Note("Subscribe"); }
   void Unsubscribe() override { Note(std::string("Unsubscribe active=") + (GetGameObject()->IsActiveSelf() ? "1" : "0")); }
@@ -62,16 +64,16 @@ class Crate : public Kestrin::PoolableElement {
 /// Its flag comes from its template's field, so tests can see which template decides.
 class Gem : public Kestrin::PoolableElement {
  public:
-  ENG_TYPE_NAME(Gem)
+  ENG_COMPONENT(Gem)
   bool returnWithAll = true;
-  static void DescribeFields(eng::Fields<Gem>& f) { f("returnWithAll", &Gem::returnWithAll); }
+  static void DescribeFields(eng::Fields<Gem>& f);
   bool IsReturnToPoolWithAllElements() const override { return returnWithAll; }
   void OnReturned() override { HookLog().push_back(GetGameObject()->GetName() + " OnReturned"); }
 };
 
 class Spark : public Kestrin::AutoReturnablePoolableParticle {
  public:
-  ENG_TYPE_NAME(Spark)
+  ENG_COMPONENT(Spark)
   int returns = 0;
   void OnReturned() override { ++returns; }
   const eng::ParticleSystem* Effect() const { return particle.Get(); }
@@ -80,14 +82,14 @@ class Spark : public Kestrin::AutoReturnablePoolableParticle {
 /// A pooled type that no template carries.
 class Orphan : public Kestrin::PoolableElement {
  public:
-  ENG_TYPE_NAME(Orphan)
+  ENG_COMPONENT(Orphan)
 };
 
 class Fuel : public eng::Component, public Grotmar::ITemplatePoolElement {
  public:
-  ENG_TYPE_NAME(Fuel)
+  ENG_COMPONENT(Fuel)
   int amount = 0;
-  static void DescribeFields(eng::Fields<Fuel>& f) { f("amount", &Fuel::amount); }
+  static void DescribeFields(eng::Fields<Fuel>& f);
   void OnRetrievedFromPool() override { Note("retrieved"); }
   void OnReturnedToPool() override { Note(std::string("returned active=") + (GetGameObject()->IsActiveSelf() ? "1" : "0")); }
   /// Tells copies apart, since they all share the template's name.

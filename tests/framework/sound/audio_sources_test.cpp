@@ -17,6 +17,7 @@ using sound_test::SoundFixture;
 /// Counts the switch events it hears, through the hooks derived sources override.
 class ListeningSource : public Kestrin::SimpleAudioSource {
  public:
+  ENG_COMPONENT(ListeningSource)
   int enabled = 0;
   int disabled = 0;
 

@@ -18,7 +18,7 @@ using Kind = eng::AudioCall::Kind;
 /// The framework has no concrete pooled sound; the game would add its own like this.
 class PooledBlip : public Kestrin::IPoolableAudioSource {
  public:
-  ENG_TYPE_NAME(PooledBlip)
+  ENG_COMPONENT(PooledBlip)
   int returned = 0;
   void OnReturned() override { ++returned; }
 };
@@ -26,7 +26,7 @@ class PooledBlip : public Kestrin::IPoolableAudioSource {
 /// A pooled sound type that no template carries, so it has no pool.
 class StrayBlip : public Kestrin::IPoolableAudioSource {
  public:
-  ENG_TYPE_NAME(StrayBlip)
+  ENG_COMPONENT(StrayBlip)
 };
 
 Kestrin::FrameworkHost::Options Booting() {

@@ -17,7 +17,7 @@ namespace sound_test {
 /// The game derives its service from ISoundManager; tests need one of their own.
 class TestSoundManager : public Kestrin::ISoundManager {
  public:
-  ENG_TYPE_NAME(TestSoundManager)
+  ENG_COMPONENT(TestSoundManager)
 };
 
 /// The switch events in the order they were raised.

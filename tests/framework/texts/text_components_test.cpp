@@ -18,6 +18,7 @@ namespace {
 // Opens the cache so the tests can see when the look-up happens.
 template <class Component>
 struct Probe : Component {
+  ENG_COMPONENT(Probe)
   bool Cached() const { return this->cachedTextComponent.IsAlive(); }
 };
 

@@ -23,7 +23,7 @@ using HookLog = std::vector<std::string>;
 
 class RecordingScreen : public CanvasElement {
  public:
-  ENG_TYPE_NAME(RecordingScreen)
+  ENG_COMPONENT(RecordingScreen)
 
   HookLog* log = nullptr;
   int created = 0;
@@ -58,7 +58,7 @@ class RecordingScreen : public CanvasElement {
 /// A game screen with its own switching on and off; it notes each call, then lets the base switch.
 class SwitchingScreen : public RecordingScreen {
  public:
-  ENG_TYPE_NAME(SwitchingScreen)
+  ENG_COMPONENT(SwitchingScreen)
 
   void Activate() override {
     Note("Activate");

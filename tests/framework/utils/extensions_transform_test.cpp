@@ -13,14 +13,14 @@
 namespace {
 
 struct Marker : eng::Component {
-  ENG_TYPE_NAME(Marker)
+  ENG_COMPONENT(Marker)
 };
 struct Other : eng::Component {
-  ENG_TYPE_NAME(Other)
+  ENG_COMPONENT(Other)
 };
 // Derives from Marker: exact-type lookups must not take it for one.
 struct SpecialMarker : Marker {
-  const char* TypeName() const override { return "SpecialMarker"; }
+  ENG_COMPONENT(SpecialMarker)
 };
 
 class ExtensionsTransformTest : public ::testing::Test {

@@ -65,7 +65,9 @@ TEST(FloydWarshall, EmptyGraphDoesNothing) {
   EXPECT_EQ(negative.GetVerticesCount(), -3);
 }
 
-struct Host : eng::Component {};
+struct Host : eng::Component {
+  ENG_COMPONENT(Host)
+};
 
 class FloydWarshallRoutineTest : public ::testing::Test {
  protected:

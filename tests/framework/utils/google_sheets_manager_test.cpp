@@ -1,3 +1,4 @@
+#include "engine/assets/fields.h"
 #include "framework/utils/google_sheets_manager.h"
 
 #include <gtest/gtest.h>

@@ -274,6 +274,7 @@ TEST_F(LineOfSightTest, RaysStopOnlyAtTheObstacleLayersOfAnyColliderKind) {
 TEST_F(LineOfSightTest, TheSameMeshIsRebuiltEveryFrameAfterObjectsMoved) {
   // Moves the wall in the regular per-frame call: the late-frame fan must already see it.
   struct Mover : eng::Component {
+    ENG_COMPONENT(Mover)
     eng::Transform* target = nullptr;
     eng::Vector3 to{};
     void OnFrame() override { target->SetPosition(to); }

@@ -1,3 +1,4 @@
+#include "engine/assets/fields.h"
 #include "framework/values/serializable_dictionary.h"
 
 #include <gtest/gtest.h>

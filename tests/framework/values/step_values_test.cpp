@@ -126,6 +126,7 @@ TEST(ValueHolderNextValueTest, ChangesDuringTheCallbacksCountFromTheNextMove) {
 }
 
 struct MoveListener : eng::Component {
+  ENG_COMPONENT(MoveListener)
   int calls = 0;
   void OnMoved() { ++calls; }
 };
