@@ -1,8 +1,6 @@
+// A camera's frame: its clear or sky, then the opaque pass. The see-through pass is gl_see_through_pass.cpp.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <map>
-#include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -13,60 +11,16 @@
 #include "engine/render/gl/gl_renderer_impl.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
-#include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/sky_gradient.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
 namespace eng {
 
 using detail::SetIdentityAttribPointers;
-
-namespace {
-
-// The world canvas's layer decides which cameras draw it, as a renderer's object's layer does.
-int CanvasLayer(const Canvas& canvas) { return canvas.GetGameObject()->GetLayer(); }
-
-Vector3 RectCentre(const RectTransform& rect) {
-  const Rect r = rect.GetRect();
-  return rect.LocalToWorldMatrix().MultiplyPoint3x4({r.center().x, r.center().y, 0});
-}
-
-struct Opaque {
-  detail::GpuMesh* mesh = nullptr;
-  const Material* material = nullptr;
-  std::vector<detail::MeshInstance> items;
-};
-
-// Something drawn in the see-through pass, back to front.
-struct SeeThrough {
-  enum class Kind { Mesh, Canvas, MeshText, Sprite };
-  Kind kind;
-  int order = 0;
-  float distance = 0;
-  std::size_t index = 0;  // into the frame's renderers, world canvases or mesh texts
-};
-
-// One draw of the see-through pass: instances of a mesh with a material, or a run of flat batches.
-struct Command {
-  bool flat = false;
-  detail::GpuMesh* mesh = nullptr;
-  const Material* material = nullptr;
-  std::size_t first = 0, count = 0;  // instances, or batches [first, first + count)
-};
-
-detail::MeshInstance InstanceOf(const Matrix4x4& model) {
-  detail::MeshInstance instance;
-  std::memcpy(instance.model, model.m, sizeof instance.model);
-  instance.color[0] = instance.color[1] = instance.color[2] = instance.color[3] = 1;
-  return instance;
-}
-
-}  // namespace
 
 void GlRenderer::Impl::GatherScene() {
   scene.Clear();
@@ -149,6 +103,17 @@ void GlRenderer::Impl::ApplyMaterial(const Material* material) {
   bind(kOverrideMainTex, GL_TEXTURE3, uOverrideMainTexST);
 }
 
+float detail::CameraView::Distance(const Vector3& p) const {
+  const Vector3 d = p - eye;
+  return orthographic ? Vector3::Dot(d, forward) : d.SqrMagnitude();
+}
+
+float detail::CameraView::PixelsPerUnit(const Vector3& p) const {
+  if (orthographic) return viewportHeight / (2 * std::max(orthographicSize, 1e-4f));
+  const float depth = std::max(Vector3::Dot(p - eye, forward), nearClip);
+  return viewportHeight / (2 * depth * std::max(tanHalfFov, 1e-4f));
+}
+
 void GlRenderer::Impl::DrawCamera(Camera& camera) {
   Rect r = camera.GetRect();
   const float x0 = std::clamp(r.xMin(), 0.0f, 1.0f), y0 = std::clamp(r.yMin(), 0.0f, 1.0f);
@@ -178,121 +143,36 @@ void GlRenderer::Impl::DrawCamera(Camera& camera) {
     gl::Clear(GL_DEPTH_BUFFER_BIT);
   }
 
-  const Matrix4x4 view = camera.WorldToCameraMatrix();
-  const Matrix4x4 projection = camera.ProjectionMatrix();
-  const Matrix4x4 viewProjection = projection * view;
-  const Vector3 eye = camera.GetTransform()->GetPosition();
-  const Vector3 forward = camera.GetTransform()->Forward();
-  const bool orthographic = camera.IsOrthographic();
-  // Back to front: the distance from the eye in perspective, the depth along the view otherwise.
-  const auto distance = [&](const Vector3& p) {
-    const Vector3 d = p - eye;
-    return orthographic ? Vector3::Dot(d, forward) : d.SqrMagnitude();
-  };
-  // Pixels one world unit covers at p, for rasterising world texts at the size they show.
-  const float tanHalf = std::tan(camera.GetFieldOfView() * Mathf::Deg2Rad * 0.5f);
-  const auto pixelsPerUnit = [&](const Vector3& p) {
-    if (orthographic) return static_cast<float>(vh) / (2 * std::max(camera.GetOrthographicSize(), 1e-4f));
-    const float depth = std::max(Vector3::Dot(p - eye, forward), camera.GetNearClipPlane());
-    return static_cast<float>(vh) / (2 * depth * std::max(tanHalf, 1e-4f));
-  };
+  detail::CameraView view;
+  view.view = camera.WorldToCameraMatrix();
+  view.projection = camera.ProjectionMatrix();
+  view.viewProjection = view.projection * view.view;
+  view.eye = camera.GetTransform()->GetPosition();
+  view.forward = camera.GetTransform()->Forward();
+  view.orthographic = camera.IsOrthographic();
+  view.viewportHeight = static_cast<float>(vh);
+  view.tanHalfFov = std::tan(camera.GetFieldOfView() * Mathf::Deg2Rad * 0.5f);
+  view.orthographicSize = camera.GetOrthographicSize();
+  view.nearClip = camera.GetNearClipPlane();
 
-  // Opaque meshes grouped by (mesh, material), each group one instanced draw; see-through things apart.
-  std::map<std::pair<std::uint64_t, std::uint64_t>, Opaque> opaque;
-  std::vector<SeeThrough> seeThrough;
-  for (std::size_t i = 0; i < scene.renderers.size(); ++i) {
-    Renderer* renderer = scene.renderers[i];
-    if (!camera.Sees(renderer->GetGameObject()->GetLayer())) continue;
-    if (dynamic_cast<SpriteRenderer*>(renderer)) {
-      seeThrough.push_back({SeeThrough::Kind::Sprite, renderer->GetSortingOrder(),
-                            distance(renderer->GetBounds().center), i});
-      continue;
-    }
-    auto* meshRenderer = dynamic_cast<MeshRenderer*>(renderer);
-    if (!meshRenderer) continue;
-    Mesh* mesh = meshRenderer->GetDrawnMesh();
-    const Material* material = meshRenderer->GetSharedMaterial();
-    if (!mesh || !material || mesh->TriangleCount() == 0) continue;
-    const int mainColor = Material::MainColorId();
-    if (material->HasProperty(mainColor) && material->GetColor(mainColor).a <= 0) continue;
-    if (material->IsSeeThrough()) {
-      seeThrough.push_back({SeeThrough::Kind::Mesh, renderer->GetSortingOrder(),
-                            distance(renderer->GetBounds().center), i});
-      continue;
-    }
-    Opaque& group = opaque[{mesh->GetInstanceId(), material->GetInstanceId()}];
-    if (!group.mesh) {
-      group.mesh = UploadMesh(*mesh);
-      group.material = material;
-    }
-    group.items.push_back(InstanceOf(meshRenderer->GetTransform()->LocalToWorldMatrix()));
-    ++stats->meshInstances;
-  }
-  for (std::size_t i = 0; i < scene.worldCanvases.size(); ++i) {
-    const Canvas* canvas = scene.worldCanvases[i].canvas;
-    if (!camera.Sees(CanvasLayer(*canvas))) continue;
-    const RectTransform* rect = GetRectTransform(canvas->GetGameObject());
-    const Vector3 centre = rect ? RectCentre(*rect) : canvas->GetTransform()->GetPosition();
-    seeThrough.push_back({SeeThrough::Kind::Canvas, const_cast<Canvas*>(canvas)->GetRenderOrder(),
-                          distance(centre), i});
-  }
-  for (std::size_t i = 0; i < scene.meshTexts.size(); ++i) {
-    const Text* text = scene.meshTexts[i];
-    if (!camera.Sees(text->GetGameObject()->GetLayer())) continue;
-    seeThrough.push_back({SeeThrough::Kind::MeshText, 0, distance(RectCentre(*text->GetRectTransform())), i});
-  }
-  std::stable_sort(seeThrough.begin(), seeThrough.end(), [](const SeeThrough& a, const SeeThrough& b) {
-    if (a.order != b.order) return a.order < b.order;
-    return a.distance > b.distance;
-  });
+  opaque.clear();
+  seeThrough.clear();
+  GatherRenderers(camera, view);
+  GatherSeeThrough(camera, view);
+  std::stable_sort(seeThrough.begin(), seeThrough.end(),
+                   [](const detail::SeeThroughItem& a, const detail::SeeThroughItem& b) {
+                     if (a.order != b.order) return a.order < b.order;
+                     return a.distance > b.distance;
+                   });
 
   instances.clear();
-  std::vector<std::size_t> offsets;
+  opaqueOffsets.clear();
   for (auto& [key, group] : opaque) {
-    offsets.push_back(instances.size());
+    opaqueOffsets.push_back(instances.size());
     instances.insert(instances.end(), group.items.begin(), group.items.end());
   }
-  // The see-through pass as draws in order; neighbours with the same mesh and material share one.
-  BeginFlat();
-  std::vector<Command> commands;
-  for (const SeeThrough& item : seeThrough) {
-    if (item.kind == SeeThrough::Kind::Mesh) {
-      auto* meshRenderer = static_cast<MeshRenderer*>(scene.renderers[item.index]);
-      GpuMesh* mesh = UploadMesh(*meshRenderer->GetDrawnMesh());
-      const Material* material = meshRenderer->GetSharedMaterial();
-      if (commands.empty() || commands.back().flat || commands.back().mesh != mesh ||
-          commands.back().material != material)
-        commands.push_back({false, mesh, material, instances.size(), 0});
-      instances.push_back(InstanceOf(meshRenderer->GetTransform()->LocalToWorldMatrix()));
-      ++commands.back().count;
-      ++stats->meshInstances;
-      continue;
-    }
-    if (commands.empty() || !commands.back().flat) {
-      batches.push_back({flat.size(), 0, 0});
-      commands.push_back({true, nullptr, nullptr, batches.size() - 1, 0});
-    }
-    if (item.kind == SeeThrough::Kind::Canvas) {
-      const detail::WorldCanvasRun& run = scene.worldCanvases[item.index];
-      ++stats->canvases;
-      for (std::size_t k = run.begin; k < run.end; ++k) {
-        const UiDrawItem& ui = scene.ui[k];
-        if (ui.color.a <= 0) continue;
-        if (const auto* image = dynamic_cast<const Image*>(ui.graphic)) {
-          AppendImage(*image, ui);
-        } else if (const auto* text = dynamic_cast<const Text*>(ui.graphic)) {
-          AppendText(*text, pixelsPerUnit(RectCentre(*text->GetRectTransform())), false);
-        }
-      }
-    } else if (item.kind == SeeThrough::Kind::Sprite) {
-      AppendSprite(*static_cast<const SpriteRenderer*>(scene.renderers[item.index]));
-    } else {
-      const Text* text = scene.meshTexts[item.index];
-      AppendText(*text, pixelsPerUnit(RectCentre(*text->GetRectTransform())), false);
-    }
-    commands.back().count = batches.size() - commands.back().first;
-  }
-  if (instances.empty() && commands.empty()) return;
+  BuildSeeThroughCommands(view);
+  if (instances.empty() && seeThroughCommands.empty()) return;
 
   if (!instances.empty()) {
     gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
@@ -302,10 +182,49 @@ void GlRenderer::Impl::DrawCamera(Camera& camera) {
                       instances.data());
   }
   UploadFlat();
+  SetMeshProgram(view);
+  DrawOpaquePass();
+  DrawSeeThroughPass(view);
+  gl::BindVertexArray(0);
+  gl::DepthMask(GL_TRUE);
+  gl::Disable(GL_BLEND);
+  gl::Disable(GL_CULL_FACE);
+  gl::DepthFunc(GL_LESS);
+}
 
+void GlRenderer::Impl::GatherRenderers(const Camera& camera, const detail::CameraView& view) {
+  for (std::size_t i = 0; i < scene.renderers.size(); ++i) {
+    Renderer* renderer = scene.renderers[i];
+    if (!camera.Sees(renderer->GetGameObject()->GetLayer())) continue;
+    if (dynamic_cast<SpriteRenderer*>(renderer)) {
+      seeThrough.push_back({detail::SeeThroughKind::Sprite, renderer->GetSortingOrder(),
+                            view.Distance(renderer->GetBounds().center), i});
+      continue;
+    }
+    Mesh* mesh = renderer->GetDrawnMesh();
+    const Material* material = renderer->GetSharedMaterial();
+    if (!mesh || !material || mesh->TriangleCount() == 0) continue;
+    const int mainColor = Material::MainColorId();
+    if (material->HasProperty(mainColor) && material->GetColor(mainColor).a <= 0) continue;
+    if (material->IsSeeThrough()) {
+      seeThrough.push_back({detail::SeeThroughKind::Mesh, renderer->GetSortingOrder(),
+                            view.Distance(renderer->GetBounds().center), i});
+      continue;
+    }
+    detail::OpaqueGroup& group = opaque[{mesh->GetInstanceId(), material->GetInstanceId()}];
+    if (!group.mesh) {
+      group.mesh = UploadMesh(*mesh);
+      group.material = material;
+    }
+    group.items.push_back(detail::InstanceOf(renderer->GetTransform()->LocalToWorldMatrix()));
+    ++stats->meshInstances;
+  }
+}
+
+void GlRenderer::Impl::SetMeshProgram(const detail::CameraView& view) {
   gl::UseProgram(meshProgram);
-  gl::UniformMatrix4fv(uView, 1, GL_FALSE, view.m);
-  gl::UniformMatrix4fv(uProjection, 1, GL_FALSE, projection.m);
+  gl::UniformMatrix4fv(uView, 1, GL_FALSE, view.view.m);
+  gl::UniformMatrix4fv(uProjection, 1, GL_FALSE, view.projection.m);
   const Vector3 light = options.lightDirection.Normalized();
   gl::Uniform3f(uLightDirection, light.x, light.y, light.z);
   gl::Uniform3f(uLightColor, options.lightColor.r, options.lightColor.g, options.lightColor.b);
@@ -314,17 +233,20 @@ void GlRenderer::Impl::DrawCamera(Camera& camera) {
   gl::Uniform1i(uFogMode, settings.fog ? static_cast<int>(settings.fogMode) : 0);
   gl::Uniform3f(uFogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
   gl::Uniform3f(uFogParams, settings.fogStartDistance, settings.fogEndDistance, settings.fogDensity);
+}
 
-  const auto drawMesh = [&](GpuMesh* mesh, const Material* material, std::size_t first, std::size_t count) {
-    ApplyMaterial(material);
-    gl::BindVertexArray(mesh->vao);
-    gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    SetIdentityAttribPointers(3, first * sizeof(MeshInstance));
-    gl::DrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
-    ++stats->drawCalls;
-    ++stats->meshBatches;
-  };
+void GlRenderer::Impl::DrawMeshInstances(GpuMesh* mesh, const Material* material, std::size_t first,
+                                         std::size_t count) {
+  ApplyMaterial(material);
+  gl::BindVertexArray(mesh->vao);
+  gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  SetIdentityAttribPointers(3, first * sizeof(MeshInstance));
+  gl::DrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+  ++stats->drawCalls;
+  ++stats->meshBatches;
+}
 
+void GlRenderer::Impl::DrawOpaquePass() {
   gl::Enable(GL_DEPTH_TEST);
   gl::DepthFunc(GL_LEQUAL);
   // Triangles wind clockwise seen from the front, and the projection keeps that on screen.
@@ -334,28 +256,8 @@ void GlRenderer::Impl::DrawCamera(Camera& camera) {
   gl::Disable(GL_BLEND);
   gl::DepthMask(GL_TRUE);
   std::size_t index = 0;
-  for (auto& [key, group] : opaque) drawMesh(group.mesh, group.material, offsets[index++], group.items.size());
-
-  // See-through things test against the opaque depth but leave it as it is.
-  gl::Enable(GL_BLEND);
-  gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  gl::DepthMask(GL_FALSE);
-  for (const Command& c : commands) {
-    if (c.flat) {
-      // Flat things show from both sides.
-      gl::Disable(GL_CULL_FACE);
-      DrawFlatBatches(c.first, c.first + c.count, viewProjection);
-      gl::UseProgram(meshProgram);
-    } else {
-      gl::Enable(GL_CULL_FACE);
-      drawMesh(c.mesh, c.material, c.first, c.count);
-    }
-  }
-  gl::BindVertexArray(0);
-  gl::DepthMask(GL_TRUE);
-  gl::Disable(GL_BLEND);
-  gl::Disable(GL_CULL_FACE);
-  gl::DepthFunc(GL_LESS);
+  for (auto& [key, group] : opaque)
+    DrawMeshInstances(group.mesh, group.material, opaqueOffsets[index++], group.items.size());
 }
 
 }  // namespace eng

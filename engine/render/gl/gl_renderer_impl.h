@@ -6,9 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -98,11 +100,54 @@ struct FrameScene {
   }
 };
 
+// What a camera sees from where: its matrices and the measures its passes sort and size things by.
+struct CameraView {
+  Matrix4x4 view, projection, viewProjection;
+  Vector3 eye, forward;
+  bool orthographic = false;
+  float viewportHeight = 1, tanHalfFov = 1, orthographicSize = 1, nearClip = 0.3f;
+
+  /// Back to front: the squared distance from the eye in perspective, the depth along the view otherwise.
+  float Distance(const Vector3& p) const;
+  /// Pixels one world unit covers at p, for rasterising world texts at the size they show.
+  float PixelsPerUnit(const Vector3& p) const;
+};
+
+// An opaque (mesh, material) group: one instanced draw.
+struct OpaqueGroup {
+  GpuMesh* mesh = nullptr;
+  const Material* material = nullptr;
+  std::vector<MeshInstance> items;
+};
+
+// What the see-through pass draws, back to front within a sorting order. Meshes go through the mesh
+// program; every other kind is flat geometry appended by AppendSeeThroughFlat. A new kind (particles)
+// joins by being gathered in GatherSeeThrough and appended in AppendSeeThroughFlat.
+enum class SeeThroughKind { Mesh, Canvas, MeshText, Sprite };
+
+struct SeeThroughItem {
+  SeeThroughKind kind = SeeThroughKind::Mesh;
+  int order = 0;
+  float distance = 0;
+  std::size_t index = 0;  // into the frame's renderers, world canvases or mesh texts, by kind
+};
+
+// One draw of the see-through pass: instances of a mesh with a material, or a run of flat batches.
+struct SeeThroughCommand {
+  bool flat = false;
+  GpuMesh* mesh = nullptr;
+  const Material* material = nullptr;
+  std::size_t first = 0, count = 0;  // instances, or batches [first, first + count)
+};
+
 // Frames an unused mesh or texture keeps its GL copy before it is freed.
 constexpr std::uint64_t kEvictAfterFrames = 240;
 
 // Frames the CPU may run ahead of the GPU before Render waits.
 constexpr std::size_t kFramesInFlight = 2;
+
+/// An instance of a mesh at `model`, untinted.
+MeshInstance InstanceOf(const Matrix4x4& model);
 
 /// Points the five per-instance attributes (model matrix columns, colour) from `firstLocation` on at
 /// `baseOffset` bytes into the bound instance buffer.
@@ -153,6 +198,11 @@ struct GlRenderer::Impl {
   std::vector<FlatVertex> flat;
   std::vector<FlatBatch> batches;
   std::vector<Vector2> triangles;
+  // One camera's passes, rebuilt for each.
+  std::map<std::pair<std::uint64_t, std::uint64_t>, detail::OpaqueGroup> opaque;
+  std::vector<std::size_t> opaqueOffsets;
+  std::vector<detail::SeeThroughItem> seeThrough;
+  std::vector<detail::SeeThroughCommand> seeThroughCommands;
 
   // One fence per frame still being drawn, oldest first.
   std::deque<GLsync> framesInFlight;
@@ -193,9 +243,23 @@ struct GlRenderer::Impl {
   // The frame's scene, gathered once.
   void GatherScene();
 
-  // Cameras.
+  // Cameras. Each draws its passes in this order: the sky or clear, the opaque pass (meshes grouped by
+  // mesh and material, one instanced draw each), then the see-through pass (back to front, depth tested
+  // but not written).
   void DrawSky(const SkyGradient& sky, float w, float h);
   void DrawCamera(Camera& camera);
+  /// Sorts the camera's renderers into opaque groups and see-through items.
+  void GatherRenderers(const Camera& camera, const detail::CameraView& view);
+  /// Adds what else the see-through pass draws: world canvases and mesh texts.
+  void GatherSeeThrough(const Camera& camera, const detail::CameraView& view);
+  /// The see-through items as draws, sharing one between neighbours with the same mesh and material;
+  /// their instances follow the opaque ones and their flat vertices fill the flat buffer.
+  void BuildSeeThroughCommands(const detail::CameraView& view);
+  void AppendSeeThroughFlat(const detail::SeeThroughItem& item, const detail::CameraView& view);
+  void SetMeshProgram(const detail::CameraView& view);
+  void DrawMeshInstances(GpuMesh* mesh, const Material* material, std::size_t first, std::size_t count);
+  void DrawOpaquePass();
+  void DrawSeeThroughPass(const detail::CameraView& view);
   /// Binds the mesh program with the material's values (its colour, pictures and lerps).
   void ApplyMaterial(const Material* material);
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -34,6 +35,13 @@ std::string FindFont(const std::string& requested) {
 }  // namespace
 
 namespace detail {
+
+MeshInstance InstanceOf(const Matrix4x4& model) {
+  MeshInstance instance;
+  std::memcpy(instance.model, model.m, sizeof instance.model);
+  instance.color[0] = instance.color[1] = instance.color[2] = instance.color[3] = 1;
+  return instance;
+}
 
 void SetIdentityAttribPointers(GLuint firstLocation, std::size_t baseOffset) {
   for (GLuint i = 0; i < 5; ++i) {
