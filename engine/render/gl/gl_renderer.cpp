@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -28,8 +29,23 @@ void GlRenderer::Impl::Render(int w, int h) {
   gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (atlas) atlas->BeginFrame();
   GatherScene();
-  for (Camera* camera : Camera::AllCameras()) DrawCamera(*camera);
-  DrawUi();
+  std::vector<Camera*> overUi;
+  for (Camera* camera : Camera::AllCameras()) {
+    if (camera->DrawsOverUi()) {
+      overUi.push_back(camera);
+    } else {
+      DrawCamera(*camera);
+    }
+  }
+  // By the canvas order they go above; at equal orders by depth, as AllCameras gave them.
+  std::stable_sort(overUi.begin(), overUi.end(),
+                   [](const Camera* a, const Camera* b) { return a->GetUiSortingOrder() < b->GetUiSortingOrder(); });
+  std::size_t next = 0;
+  for (Camera* camera : overUi) {
+    next = DrawUi(next, camera->GetUiSortingOrder());
+    DrawCamera(*camera);
+  }
+  DrawUi(next, std::nullopt);
   gl::Disable(GL_SCISSOR_TEST);
   ResolveTarget();
   if (frame % 60 == 0) EvictUnused();

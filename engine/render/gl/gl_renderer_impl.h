@@ -8,6 +8,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -29,6 +30,7 @@ class Canvas;
 class Image;
 class Material;
 class Mesh;
+class RectMask2D;
 class Renderer;
 class SkyGradient;
 class SpriteRenderer;
@@ -198,6 +200,7 @@ struct GlRenderer::Impl {
   std::vector<FlatVertex> flat;
   std::vector<FlatBatch> batches;
   std::vector<Vector2> triangles;
+  std::vector<FlatVertex> clipped;
   // One camera's passes, rebuilt for each.
   std::map<std::pair<std::uint64_t, std::uint64_t>, detail::OpaqueGroup> opaque;
   std::vector<std::size_t> opaqueOffsets;
@@ -234,6 +237,9 @@ struct GlRenderer::Impl {
   }
   void UseTexture(GLuint texture);
   void EndItem() { batches.back().count = flat.size() - batches.back().first; }
+  /// Cuts the triangles pushed since `start` (all in the last batch) to the mask's rectangle and those of
+  /// the masks above it, each in its own plane.
+  void ClipFlatSince(std::size_t start, const RectMask2D& mask);
   void UploadFlat();
   /// Draws batches [firstBatch, lastBatch) of the uploaded flat vertices through `transform`.
   void DrawFlatBatches(std::size_t firstBatch, std::size_t lastBatch, const Matrix4x4& transform);
@@ -270,7 +276,9 @@ struct GlRenderer::Impl {
   void AppendCaret(const Text& text);
   /// A sprite renderer's quad in the world, tinted by its colour (and its material's, when it has one).
   void AppendSprite(const SpriteRenderer& renderer);
-  void DrawUi();
+  /// Draws the screen-overlay items of the frame's UI list from `first` on, up to the first whose
+  /// canvas's sorting order is `below` or more (all of them without); returns where it stopped.
+  std::size_t DrawUi(std::size_t first, std::optional<int> below);
 
   void Render(int w, int h);
   // Fences the frame just issued and waits for the one kFramesInFlight before it.

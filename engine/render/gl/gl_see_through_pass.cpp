@@ -79,11 +79,13 @@ void GlRenderer::Impl::AppendSeeThroughFlat(const detail::SeeThroughItem& item, 
       for (std::size_t k = run.begin; k < run.end; ++k) {
         const UiDrawItem& ui = scene.ui[k];
         if (ui.color.a <= 0) continue;
+        const std::size_t start = flat.size();
         if (const auto* image = dynamic_cast<const Image*>(ui.graphic)) {
           AppendImage(*image, ui);
         } else if (const auto* text = dynamic_cast<const Text*>(ui.graphic)) {
           AppendText(*text, view.PixelsPerUnit(RectCentre(*text->GetRectTransform())), false);
         }
+        if (ui.mask) ClipFlatSince(start, *ui.mask);
       }
       break;
     }

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -134,11 +135,14 @@ void GlRenderer::Impl::AppendText(const Text& text, float pixelsPerUnit, bool sn
   EndItem();
 }
 
-void GlRenderer::Impl::DrawUi() {
-  if (scene.ui.empty()) return;
+std::size_t GlRenderer::Impl::DrawUi(std::size_t first, std::optional<int> below) {
   BeginFlat();
   const Canvas* lastCanvas = nullptr;
-  for (const UiDrawItem& item : scene.ui) {
+  std::size_t end = first;
+  // The list runs in ascending canvas order, so the items below an order come first.
+  for (; end < scene.ui.size(); ++end) {
+    const UiDrawItem& item = scene.ui[end];
+    if (below && item.canvas && item.canvas->sortingOrder >= *below) break;
     if (!item.canvas || !item.graphic) continue;
     // World-space canvases were drawn in the cameras' passes.
     const Canvas* root = const_cast<Canvas*>(item.canvas)->GetRootCanvas();
@@ -148,13 +152,16 @@ void GlRenderer::Impl::DrawUi() {
       ++stats->canvases;
       lastCanvas = item.canvas;
     }
+    const std::size_t start = flat.size();
     if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
       AppendImage(*image, item);
     } else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
       AppendText(*text, 1, true);
       AppendCaret(*text);
     }
+    if (item.mask) ClipFlatSince(start, *item.mask);
   }
+  if (flat.empty()) return end;
   gl::Viewport(0, 0, width, height);
   gl::Disable(GL_SCISSOR_TEST);
   gl::Disable(GL_DEPTH_TEST);
@@ -164,6 +171,7 @@ void GlRenderer::Impl::DrawUi() {
   // Overlay canvases are laid out in pixels of eng::Screen; the drawable may differ (high-DPI windows).
   DrawFlat(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
   gl::Disable(GL_BLEND);
+  return end;
 }
 
 }  // namespace eng
