@@ -10,7 +10,6 @@
 #include "engine/assets/type_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
-#include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
@@ -30,12 +29,7 @@ using eng::Color;
 using eng::Vector2;
 
 void BuildLevel() {
-  auto* cameraObject = eng::CreateGameObject("Main Camera");
-  cameraObject->GetTransform()->SetPosition({0, 14, -16});
-  cameraObject->GetTransform()->SetEulerAngles({45, 0, 0});
-  auto* camera = cameraObject->AddComponent<eng::Camera>();
-  camera->SetClearFlags(eng::CameraClearFlags::SolidColor);
-  camera->SetBackgroundColor({0.55f, 0.75f, 0.95f, 1});
+  bench::MakeLevelCamera();
 
   eng::RenderSettings::SetFogEnabled(true);
   eng::RenderSettings::SetFogMode(eng::FogMode::ExponentialSquared);

@@ -10,17 +10,31 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/engine.h"
+#include "engine/core/transform.h"
 #include "engine/platform/sdl/sdl_window.h"
+#include "engine/render/camera.h"
 #include "engine/render/gl/gl_renderer.h"
 
 namespace bench {
+
+/// The level camera the drawing benchmarks look through: above and behind a 20 x 20 tile field.
+inline eng::Camera* MakeLevelCamera() {
+  auto* object = eng::CreateGameObject("Main Camera");
+  object->GetTransform()->SetPosition({0, 14, -16});
+  object->GetTransform()->SetEulerAngles({45, 0, 0});
+  auto* camera = object->AddComponent<eng::Camera>();
+  camera->SetClearFlags(eng::CameraClearFlags::SolidColor);
+  camera->SetBackgroundColor({0.55f, 0.75f, 0.95f, 1});
+  return camera;
+}
 
 struct OffscreenFrames {
   std::unique_ptr<eng::SdlWindow> window;
   std::unique_ptr<eng::GlRenderer> renderer;
 
   /// False (the benchmark skipped with the reason) when no GL context can be made offscreen.
-  bool Open(benchmark::State& state, int width = 720, int height = 1280) {
+  bool Open(benchmark::State& state, int width = 720, int height = 1280, int samples = 4) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     try {
       eng::SdlWindow::Options options;
@@ -28,7 +42,9 @@ struct OffscreenFrames {
       options.width = width;
       options.height = height;
       window = std::make_unique<eng::SdlWindow>(options);
-      renderer = std::make_unique<eng::GlRenderer>(&eng::SdlWindow::GetProcAddress);
+      eng::GlRendererOptions rendererOptions;
+      rendererOptions.samples = samples;
+      renderer = std::make_unique<eng::GlRenderer>(&eng::SdlWindow::GetProcAddress, rendererOptions);
     } catch (const std::exception& e) {
       state.SkipWithError(e.what());
       return false;
@@ -60,6 +76,7 @@ struct OffscreenFrames {
     state.counters["mesh_batches"] = stats.meshBatches;
     state.counters["mesh_instances"] = stats.meshInstances;
     state.counters["ui_quads"] = stats.uiQuads;
+    state.counters["samples"] = stats.samples;
     state.SetLabel(renderer->RendererName());
   }
 };

@@ -9,7 +9,6 @@
 
 #include "bench/offscreen_frames.h"
 #include "engine/core/transform.h"
-#include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
@@ -30,12 +29,7 @@ struct TileLevel {
     for (int y = 0; y < 8; ++y)
       for (int x = 0; x < 8; ++x)
         picture.SetPixel(x, y, (x + y) % 2 ? eng::Color32{255, 255, 255, 255} : eng::Color32{200, 200, 200, 255});
-    auto* cameraObject = eng::CreateGameObject("Main Camera");
-    cameraObject->GetTransform()->SetPosition({0, 14, -16});
-    cameraObject->GetTransform()->SetEulerAngles({45, 0, 0});
-    auto* camera = cameraObject->AddComponent<eng::Camera>();
-    camera->SetClearFlags(eng::CameraClearFlags::SolidColor);
-    camera->SetBackgroundColor({0.55f, 0.75f, 0.95f, 1});
+    bench::MakeLevelCamera();
 
     const Color colors[] = {{0.95f, 0.45f, 0.3f, 1}, {0.3f, 0.8f, 0.5f, 1}, {0.4f, 0.55f, 0.95f, 1}};
     for (const Color& c : colors) {
@@ -66,7 +60,8 @@ struct TileLevel {
 void TilesDraw(benchmark::State& state, int fadingTiles, const char* screenshotVariable) {
   eng::TestHost host;
   bench::OffscreenFrames frames;
-  if (!frames.Open(state)) return;
+  // The argument is the samples per pixel: 4 as the game draws, 0 to see what multisampling costs.
+  if (!frames.Open(state, 720, 1280, static_cast<int>(state.range(0)))) return;
   TileLevel level;
   level.Build(fadingTiles);
   // For a look at what is being timed: TILES_DRAW_SCREENSHOT=/tmp/tiles.png (or ..._FADING_...).
@@ -77,8 +72,8 @@ void BM_TilesDraw(benchmark::State& state) { TilesDraw(state, 0, "TILES_DRAW_SCR
 void BM_TilesDrawWithFadingTiles(benchmark::State& state) {
   TilesDraw(state, 40, "TILES_DRAW_FADING_SCREENSHOT");
 }
-BENCHMARK(BM_TilesDraw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_TilesDrawWithFadingTiles)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_TilesDraw)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_TilesDrawWithFadingTiles)->Arg(4)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -235,6 +235,17 @@ struct GlRenderer::Impl {
   void PushFlat(const Vector3& p, float u, float v, const Color& c, float kind) {
     flat.push_back({p.x, p.y, p.z, u, v, c.r, c.g, c.b, c.a, kind});
   }
+  /// Two triangles over the corners, uvs given at the bottom-left and top-right corners.
+  void PushQuad(const Vector3& bl, const Vector3& tl, const Vector3& tr, const Vector3& br, Vector2 uvBottomLeft,
+                Vector2 uvTopRight, const Color& c, float kind) {
+    const Vector2 a = uvBottomLeft, b = uvTopRight;
+    PushFlat(bl, a.x, a.y, c, kind);
+    PushFlat(tl, a.x, b.y, c, kind);
+    PushFlat(tr, b.x, b.y, c, kind);
+    PushFlat(bl, a.x, a.y, c, kind);
+    PushFlat(tr, b.x, b.y, c, kind);
+    PushFlat(br, b.x, a.y, c, kind);
+  }
   void UseTexture(GLuint texture);
   void EndItem() { batches.back().count = flat.size() - batches.back().first; }
   /// Cuts the triangles pushed since `start` (all in the last batch) to the mask's rectangle and those of

@@ -33,16 +33,11 @@ void GlRenderer::Impl::AppendSprite(const SpriteRenderer& renderer) {
   const Vector3 tr = toWorld.MultiplyPoint3x4({quad.xMax(), quad.yMax(), 0});
   const Vector3 br = toWorld.MultiplyPoint3x4({quad.xMax(), quad.yMin(), 0});
   if (textured) {
-    PushFlat(bl, u0, v0, c, 1);
-    PushFlat(tl, u0, v1, c, 1);
-    PushFlat(tr, u1, v1, c, 1);
-    PushFlat(bl, u0, v0, c, 1);
-    PushFlat(tr, u1, v1, c, 1);
-    PushFlat(br, u1, v0, c, 1);
+    PushQuad(bl, tl, tr, br, {u0, v0}, {u1, v1}, c, 1);
   } else {
     // Without pixels the sprite shows as its rectangle in the tint, as an image without a sprite does.
     const float s = GlyphAtlas::kSolidX + 1.0f;
-    for (const Vector3& p : {bl, tl, tr, bl, tr, br}) PushFlat(p, s, s, c, 0);
+    PushQuad(bl, tl, tr, br, {s, s}, {s, s}, c, 0);
   }
   EndItem();
   ++stats->sprites;

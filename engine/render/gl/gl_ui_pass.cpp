@@ -65,7 +65,7 @@ void GlRenderer::Impl::AppendCaret(const Text& text) {
   const Vector3 br = toWorld.MultiplyPoint3x4({r.xMax(), r.yMin(), 0});
   const float solid = GlyphAtlas::kSolidX + 1.0f;
   UseTexture(0);
-  for (const Vector3& p : {bl, tl, tr, bl, tr, br}) PushFlat(p, solid, solid, caret.color, 0);
+  PushQuad(bl, tl, tr, br, {solid, solid}, {solid, solid}, caret.color, 0);
   EndItem();
   ++stats->uiQuads;
 }
@@ -124,12 +124,8 @@ void GlRenderer::Impl::AppendText(const Text& text, float pixelsPerUnit, bool sn
     if (c.a <= 0) continue;
     const float u0 = static_cast<float>(glyph.atlasX), v0 = static_cast<float>(glyph.atlasY);
     const float u1 = u0 + static_cast<float>(glyph.width), v1 = v0 + static_cast<float>(glyph.height);
-    PushFlat(bl, u0, v1, c, 0);
-    PushFlat(tl, u0, v0, c, 0);
-    PushFlat(tr, u1, v0, c, 0);
-    PushFlat(bl, u0, v1, c, 0);
-    PushFlat(tr, u1, v0, c, 0);
-    PushFlat(br, u1, v1, c, 0);
+    // Atlas rows run top down.
+    PushQuad(bl, tl, tr, br, {u0, v1}, {u1, v0}, c, 0);
     ++stats->uiQuads;
   }
   EndItem();
