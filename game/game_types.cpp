@@ -1,12 +1,18 @@
 #include "game/game_types.h"
 
 #include "framework/core/framework_types.h"
+#include "game/flow/flow_types.h"
+#include "game/levels/mode_hiders.h"
+#include "meta/meta_types.h"
 
 namespace Zarvik {
 
 void RegisterGameTypes() {
   Kestrin::RegisterFrameworkTypes();
   // Each area adds its registration function to this list as its first content types arrive.
+  RegisterFlowTypes();
+  RegisterModeHiders();
+  Orlesk::RegisterMetaTypes();
 }
 
 }  // namespace Zarvik

@@ -172,7 +172,7 @@ void ReadValue<std::vector<AnimationEvent>>(const Json& j, std::vector<Animation
       if (out[i].operation.empty()) ctx.Fail("expected the name of an operation, got an empty name");
       if (!AnimationEvents::IsOffered(out[i].operation))
         ctx.Fail("no component type offers an operation \"" + out[i].operation +
-                 "\" to animation events (AnimationEvents::Register)");
+                 "\" without an argument (DescribeOperations)");
     }
     auto time = ctx.Field("normalizedTime");
     CheckMoment(out[i].normalizedTime, ctx);

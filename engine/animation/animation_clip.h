@@ -53,7 +53,7 @@ struct BoneCurve {
 
 /// A named operation called when the clip's normalised time passes `normalizedTime` (once per loop).
 struct AnimationEvent {
-  /// Offered by some component type through AnimationEvents::Register.
+  /// Declared without an argument by some registered component type (DescribeOperations).
   std::string operation;
   /// In [0, 1]. A moment of 0 is also the end of the previous loop, and 1 the start of the next: either
   /// fires once per loop.

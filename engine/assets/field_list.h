@@ -221,6 +221,15 @@ class Fields {
 };
 
 namespace detail {
+/// How one value of type V reads, writes and clones (defined in engine/assets/fields.h). Declared here so
+/// that a header can declare the specialisations of a type of its own without the field machinery.
+template <class V>
+void ReadValue(const Json& j, V& v, ReadContext& ctx);
+template <class V>
+Json WriteValue(const V& v, const WriteContext& ctx);
+template <class V>
+void CloneValue(const V& source, V& target, const CloneContext& ctx);
+
 /// Unqualified class name of a type ("Spinner" for game::Spinner).
 std::string ShortName(const std::type_info& type);
 template <class T>

@@ -212,13 +212,6 @@ Json WriteInteger(I value) {
 }
 
 template <class V>
-void ReadValue(const Json& j, V& v, ReadContext& ctx);
-template <class V>
-Json WriteValue(const V& v, const WriteContext& ctx);
-template <class V>
-void CloneValue(const V& source, V& target, const CloneContext& ctx);
-
-template <class V>
 const FieldShape& ShapeOf() {
   static const FieldShape shape = [] {
     FieldShape s;

@@ -54,6 +54,11 @@ const FieldList& TypeRegistry::NoFields() {
   return none;
 }
 
+const OperationList& TypeRegistry::NoOperations() {
+  static const OperationList none;
+  return none;
+}
+
 const TypeInfo& TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
   auto& r = State();
   auto byName = r.byName.find(info->Name());

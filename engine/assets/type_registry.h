@@ -18,6 +18,7 @@
 //     ENG_REGISTER_RECORD(RewardInfo);
 //   }
 //
+// A component type's operations for content (DescribeOperations, operation_list.h) are taken with it.
 // Registering the same type under the same name again does nothing.
 #include <memory>
 #include <stdexcept>
@@ -28,6 +29,7 @@
 
 #include "engine/assets/asset.h"
 #include "engine/assets/field_list.h"
+#include "engine/assets/operation_list.h"
 #include "engine/core/component.h"
 
 namespace eng {
@@ -45,6 +47,8 @@ class TypeInfo {
   TypeKind Kind() const { return kind_; }
   std::type_index CppType() const { return cppType_; }
   const FieldList& Fields() const { return *fields_; }
+  /// What content may call on a component of the type (DescribeOperations); empty for other kinds.
+  const OperationList& Operations() const { return *operations_; }
 
   /// A new default instance of a component or asset type; null for records.
   std::unique_ptr<Object> Create() const { return create_ ? create_() : nullptr; }
@@ -75,6 +79,7 @@ class TypeInfo {
   TypeKind kind_;
   std::type_index cppType_;
   const FieldList* fields_ = nullptr;
+  const OperationList* operations_ = nullptr;
   std::unique_ptr<Object> (*create_)() = nullptr;
   std::shared_ptr<void> (*createRecord_)() = nullptr;
   void* (*target_)(Object*) = nullptr;
@@ -152,10 +157,19 @@ class TypeRegistry {
     } else {
       info->fields_ = &NoFields();
     }
+    static_assert(!InheritsOperationsOnly<T>,
+                  "the type only inherits DescribeOperations from its base; declare its own and start it with "
+                  "o.Inherit<Base>()");
+    if constexpr (HasOperations<T>) {
+      info->operations_ = &OperationsOf<T>();
+    } else {
+      info->operations_ = &NoOperations();
+    }
     info->throw_ = [] { throw static_cast<T*>(nullptr); };
     return info;
   }
   static const FieldList& NoFields();
+  static const OperationList& NoOperations();
   static const TypeInfo& Add(std::unique_ptr<TypeInfo> info);
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // Engine modules: the subsystems an engine owns beside its scenes (window, input, physics, UI events,
-// renderer, audio, the publisher SDK). Each is added once, found by its type, runs at the (stage, order)
+// renderer, audio, the publisher SDK, haptics). Each is added once, found by its type, runs at the (stage, order)
 // entries it declares and goes with the engine, in the reverse order of adding, after every scene object
 // (so components may still reach their module while they are destroyed). Per-instance users (an
 // EventSystem, a collider) register with their module instead of adding work to the frame.
@@ -21,6 +21,7 @@
 //   EndOfFrame
 //   (no stage)              AudioModule        the sound back end
 //   (no stage)              SdkModule          the publisher SDK of the run
+//   (no stage)              HapticsModule      the haptics back end (a recording one unless the app sets another)
 #include <functional>
 #include <string_view>
 #include <vector>

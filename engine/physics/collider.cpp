@@ -17,6 +17,7 @@ constexpr double kMaxExtent = 1e4;
 
 Collider::~Collider() {
   if (auto w = world_.lock()) w->RemoveCollider(*this);
+  if (auto w = ignoresIn_.lock()) w->ForgetIgnores(*this);
 }
 
 void Collider::SetTrigger(bool trigger) {
@@ -52,6 +53,7 @@ void Collider::OnDisabled() {
 
 void Collider::OnDestroyed() {
   if (auto w = world_.lock()) w->RemoveCollider(*this);
+  if (auto w = ignoresIn_.lock()) w->ForgetIgnores(*this);
 }
 
 void Collider::MarkShapeChanged() {

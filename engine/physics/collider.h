@@ -67,7 +67,8 @@ class Collider : public Component {
   friend class PhysicsWorld;
   bool isTrigger_ = false;
   Vector3 center_{};
-  std::weak_ptr<PhysicsWorld> world_;  // set while the collider is in a world
+  std::weak_ptr<PhysicsWorld> world_;       // set while the collider is in a world
+  std::weak_ptr<PhysicsWorld> ignoresIn_;   // the world holding pairs this collider ignores
 };
 
 class BoxCollider : public Collider {

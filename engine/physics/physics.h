@@ -15,6 +15,7 @@
 
 #include "engine/math/vector.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/joint.h"
 #include "engine/physics/rigidbody.h"
 
 namespace eng {
@@ -90,15 +91,15 @@ class Physics {
   static bool GetIgnoreLayerCollision(int layer1, int layer2);
 
   /// Whether the two colliders pass through each other and report nothing to each other (a racer and its own
-  /// ragdoll bones). Both must be in the world (enabled, on active objects); it lasts until either leaves it.
-  /// Queries still hit both.
+  /// ragdoll bones). It holds whether or not they are in the world now (a collider switched off and on keeps
+  /// it) until it is undone or either collider is destroyed. Queries still hit both.
   static void IgnoreCollision(Collider& collider1, Collider& collider2, bool ignore = true);
   static bool GetIgnoreCollision(const Collider& collider1, const Collider& collider2);
 };
 
-/// Registers Rigidbody and the collider types for content: the physics library's registration, which eng_core's
-/// eng::RegisterEngineTypes cannot reach. The program or test host that links physics calls it before content
-/// is read; calling again does nothing.
+/// Registers Rigidbody, the collider types, Joint and RagdollPuppet for content: the physics library's
+/// registration, which eng_core's eng::RegisterEngineTypes cannot reach. The program or test host that links
+/// physics calls it before content is read; calling again does nothing.
 void RegisterPhysicsTypes();
 
 }  // namespace eng

@@ -12,6 +12,7 @@
 namespace eng {
 
 class Collider;
+class Joint;
 class Rigidbody;
 class Engine;
 struct RaycastHit;
@@ -37,10 +38,16 @@ class PhysicsWorld : public std::enable_shared_from_this<PhysicsWorld> {
   void RemoveBody(Rigidbody& b);
   /// Mass, kinematic, gravity, constraints or detection mode changed.
   void BodyChanged(Rigidbody& b);
+  void AddJoint(Joint& j);
+  void RemoveJoint(Joint& j);
+  /// `frames`: the joint is made again before the next step; otherwise only its limits and motor are updated.
+  void JointChanged(Joint& j, bool frames);
 
   /// See Physics::IgnoreCollision.
   void IgnoreCollision(Collider& a, Collider& b, bool ignore);
   bool IgnoresCollision(const Collider& a, const Collider& b) const;
+  /// Drops every ignored pair of a collider that is going away for good.
+  void ForgetIgnores(const Collider& c);
 
   /// One fixed step: push transforms, simulate `dt`, read dynamic bodies back, send the notices.
   void Step(float dt);

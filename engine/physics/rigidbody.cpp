@@ -80,6 +80,13 @@ void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode mode) {
   MarkChanged();
 }
 
+void Rigidbody::Stop() {
+  velocity_ = {};
+  angularVelocity_ = {};
+  pendingVelocityChange_ = {};
+  wake_ = true;
+}
+
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
   if (isKinematic_) return;
   wake_ = true;

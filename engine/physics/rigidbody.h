@@ -83,6 +83,8 @@ class Rigidbody : public Component {
   CollisionDetectionMode GetCollisionDetectionMode() const { return collisionDetectionMode_; }
   void SetCollisionDetectionMode(CollisionDetectionMode mode);
 
+  /// Zeroes the velocity and the angular velocity and drops forces not yet applied.
+  void Stop();
   /// Changes the velocity as `mode` says (Force and Acceleration at the next step, the others now).
   /// Does nothing to a kinematic body.
   void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);

@@ -32,10 +32,12 @@ void BaseButton::OnCreated() {
 void BaseButton::OnEnabled() { ResetButton(); }
 
 void BaseButton::OnPointerClick(const eng::PointerEventData& /*data*/) {
+  const eng::AliveGuard self(this);
   // A handler may add or remove handlers while we go through them.
   const auto handlers = onClick;
   for (const auto& h : handlers)
     if (h) h();
+  if (self.Passes()) onClickCalls.Invoke();
 }
 
 void BaseButton::OnPointerDown(const eng::PointerEventData& /*data*/) { AnimatePress(); }
@@ -170,7 +172,9 @@ void InactiveButtonColor::SetIsButtonActivated(bool activated) {
   }
 }
 
-void BaseButton::DescribeFields(eng::Fields<BaseButton>& f) { f("target", &BaseButton::target); }
+void BaseButton::DescribeFields(eng::Fields<BaseButton>& f) {
+  f("target", &BaseButton::target)("onClick", &BaseButton::onClickCalls);
+}
 
 void ButtonColor::DescribeFields(eng::Fields<ButtonColor>& f) {
   f.Inherit<BaseButton>()("pressedColor", &ButtonColor::pressedColor)("normalColor", &ButtonColor::normalColor);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/call_list.h"
 #include "engine/assets/fields_fwd.h"
 #include "engine/assets/type_registry.h"
 #include "engine/core/object.h"
@@ -38,8 +39,11 @@ class BaseButton : public Core::Base,
 
   /// The graphic that is animated; a component on an object other than the button's own.
   eng::Ref<Core::Base> target;
-  /// Called in order on every click; may be empty.
+  /// Called in order on every click; may be empty. Code adds its handlers here.
   std::vector<std::function<void()>> onClick;
+  /// The calls content binds to the click (its field "onClick"), run after the handlers above unless one
+  /// of them destroyed the button.
+  eng::CallList onClickCalls;
 
   /// The UI image on the button's own object, looked up on first use and kept.
   eng::Image* image();

@@ -24,8 +24,16 @@ bool CanvasElement::IsShown() const {
 
 bool CanvasElement::StartShowing() {
   eng::GameObject* g = GetGameObject();
-  // An active object is shown or on its way in or out; a running hide keeps going on purpose.
-  if (!g || g->IsActiveSelf()) return false;
+  if (!g) return false;
+  if (g->IsActiveSelf()) {
+    // Shown or on its way in: nothing to do. On its way out, the show wins: ignored, a pop-up closed within
+    // the hide time of its opener would leave the opener hidden for good. The hide ends properly first, so
+    // its hooks stay paired and the show starts from hidden.
+    if (!IsHiding()) return false;
+    StopHideRoutine();
+    FinishHiding();
+    if (g->IsActiveSelf()) return false;  // a hook switched it back on and owns it now
+  }
   StopShowRoutine();
   StopHideRoutine();
   Activate();
@@ -54,9 +62,13 @@ void CanvasElement::Hide() {
   if (!StartHiding()) return;
   hideRoutine = StartDelay(hideTime, [this] {
     hideRoutine = {};
-    OnFinishHiding();
-    Deactivate();
+    FinishHiding();
   });
+}
+
+void CanvasElement::FinishHiding() {
+  OnFinishHiding();
+  Deactivate();
 }
 
 void CanvasElement::InstantShow() {
@@ -64,9 +76,7 @@ void CanvasElement::InstantShow() {
 }
 
 void CanvasElement::InstantHide() {
-  if (!StartHiding()) return;
-  OnFinishHiding();
-  Deactivate();
+  if (StartHiding()) FinishHiding();
 }
 
 eng::RoutineHandle CanvasElement::StartDelay(float seconds, std::function<void()> finish) {

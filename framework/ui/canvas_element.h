@@ -30,13 +30,14 @@ class CanvasElement : public Core::Base {
   /// Seconds of real time between the start and the finish of Hide.
   float hideTime = 0;
 
-  /// Activates the object and finishes showing after `showTime`. Does nothing while the object is
-  /// active, also while a hide is running: that hide still completes and the screen ends hidden.
+  /// Activates the object and finishes showing after `showTime`. Does nothing while shown or showing.
+  /// During a running hide it first finishes that hide (OnFinishHiding, deactivation), then shows.
   void Show();
   /// Starts hiding; the object is deactivated `hideTime` later. Does nothing while the object is
   /// inactive; during a running hide it starts again with a full delay. Cancels an unfinished show.
   void Hide();
-  /// Shows at once (start and finish hooks in this call); nothing while the object is active.
+  /// Shows at once (start and finish hooks in this call); nothing while shown or showing. During a
+  /// running hide it first finishes that hide, as Show does.
   void InstantShow();
   /// Hides at once (start and finish hooks, then deactivation); nothing while the object is inactive.
   void InstantHide();
@@ -78,9 +79,11 @@ class CanvasElement : public Core::Base {
 
  private:
   /// The first halves shared by the delayed and the instant forms; false, with nothing done, when the
-  /// object is already active (for a show) or inactive (for a hide).
+  /// object is already active and not hiding (for a show) or inactive (for a hide).
   bool StartShowing();
   bool StartHiding();
+  /// The last half of a hide: its hook, then the switch off.
+  void FinishHiding();
   /// A real-time delay on this component; none (with a warning) when the object is not active in the
   /// hierarchy, since routines cannot run there.
   eng::RoutineHandle StartDelay(float seconds, std::function<void()> finish);

@@ -6,7 +6,9 @@
 #include <iterator>
 #include <string>
 
+#include "engine/math/color.h"
 #include "engine/render/gl/png_file.h"
+#include "tests/pixel_checks.h"
 #include "tests/apps/game_runner.h"
 
 namespace {
@@ -89,28 +91,37 @@ TEST(GameCliTest, SavedDataGoesToTheChosenFolder) {
 }
 
 TEST(GameCliTest, ScreenshotDrawsTheStartSceneWithoutADisplay) {
+  // The start scene is the loading screen. One second in, the SDK stand-in has answered (after half a second)
+  // and the bar has run about a fifth of its length, whatever the stand-in's exact delay.
   const std::string png = TempDataDir() + "/shot.png";
-  auto r = RunGame("--screenshot " + png + " --frames 3", true, game_tests::kOffscreenEnv);
+  auto r = RunGame("--screenshot " + png + " --frames 60", true, game_tests::kOffscreenEnv);
   ASSERT_EQ(r.exitCode, 0) << r.out;
   eng::RgbaImage image;
   std::string error;
   ASSERT_TRUE(eng::ReadPng(png, image, &error)) << error;
   EXPECT_EQ(image.width, 720);
   EXPECT_EQ(image.height, 1280);
-  // The sky above the banner is the camera's clear colour; the banner below it is dark blue.
-  const auto* sky = image.At(5, 5);
-  EXPECT_NEAR(sky[0], 140, 2);
-  EXPECT_NEAR(sky[1], 204, 2);
-  EXPECT_NEAR(sky[2], 242, 2);
-  const auto* banner = image.At(5, 150);
-  EXPECT_LT(banner[0], 90);
-  EXPECT_LT(banner[1], 90);
-  // The title's white glyphs sit in the middle of the banner.
-  int white = 0;
-  for (int y = 100; y < 210; ++y)
-    for (int x = 150; x < 570; ++x)
-      if (image.At(x, y)[0] > 230 && image.At(x, y)[1] > 230 && image.At(x, y)[2] > 230) ++white;
-  EXPECT_GT(white, 500);
+  // Pixels from the top-left; the canvas is 1080 units wide on 720 pixels. The bar's frame is 800 x 60 units,
+  // 300 below the middle: x 93 to 627, y 820 to 860; the bar is inset 6 units within it.
+  struct Probe {
+    const char* what;
+    int x, y;
+    eng::Color color;
+  };
+  const eng::Color background{0.1f, 0.1f, 0.25f, 1}, frame{0.25f, 0.25f, 0.4f, 1}, bar{1, 0.75f, 0.2f, 1};
+  const Probe probes[] = {
+      {"the background", 20, 20, background},
+      {"the background below the bar", 360, 900, background},
+      {"the frame's left edge", 94, 840, frame},
+      {"the filled start of the bar", 105, 840, bar},
+      {"the bar a tenth along", 150, 840, bar},
+      {"the bar's unfilled middle", 360, 840, frame},
+      {"the bar's unfilled end", 612, 840, frame},
+  };
+  for (const auto& p : probes) {
+    SCOPED_TRACE(p.what);
+    EXPECT_TRUE(pixel_checks::Near(pixel_checks::PixelAt(image, p.x, p.y), p.color));
+  }
   EXPECT_NE(r.out.find("drawing offscreen"), std::string::npos) << r.out;
 }
 

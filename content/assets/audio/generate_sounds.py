@@ -2,7 +2,7 @@
 """Writes the game's placeholder sounds as small 16-bit mono WAV files next to this script.
 
 The lengths are whole numbers of samples so the clip lengths the game reads from the headers are exact:
-click 0.04 s, chime 0.5 s, ambient_loop 2 s. The ambient loop uses only tones that complete whole cycles
+click 0.04 s, coin 0.06 s, chime 0.5 s, ambient_loop 2 s. The ambient loop uses only tones that complete whole cycles
 in its length, so it repeats without a click at the seam.
 usage: python3 content/assets/audio/generate_sounds.py
 """
@@ -29,6 +29,17 @@ def click(rate=22050, seconds=0.04):
             * (1 + 0.2 * math.sin(2 * math.pi * 3130 * i / rate)) for i in range(n)]
 
 
+def coin(rate=22050, seconds=0.06):
+    n = round(rate * seconds)
+    # A bright tick for a counter running up: B6 then E7 in quick succession, each decaying fast.
+    out = []
+    for i in range(n):
+        t = i / rate
+        f = 1975.5 if t < seconds / 3 else 2637.0
+        out.append(0.45 * math.exp(-(t % (seconds / 3)) / 0.012) * math.sin(2 * math.pi * f * t) * (1 - i / n))
+    return out
+
+
 def chime(rate=22050, seconds=0.5):
     n = round(rate * seconds)
     out = []
@@ -53,5 +64,6 @@ def ambient_loop(rate=11025, seconds=2.0):
 
 if __name__ == "__main__":
     write("click.wav", 22050, click())
+    write("coin.wav", 22050, coin())
     write("chime.wav", 22050, chime())
     write("ambient_loop.wav", 11025, ambient_loop())

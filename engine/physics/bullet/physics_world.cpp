@@ -1,8 +1,11 @@
 #include "engine/physics/physics_world.h"
 
+#include <span>
+
 #include "engine/core/engine.h"
 #include "engine/physics/bullet/world_impl.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/joint.h"
 #include "engine/physics/rigidbody.h"
 
 namespace eng {
@@ -67,6 +70,7 @@ PhysicsWorld::Impl::Impl() {
 }
 
 PhysicsWorld::Impl::~Impl() {
+  RemoveAllJoints(*this);
   for (auto& [id, b] : bodies)
     if (b->inWorld) world->removeRigidBody(b->body.get());
   for (auto& [id, c] : colliders)
@@ -74,13 +78,12 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 bool PhysicsWorld::Impl::ObjectsIgnore(const btCollisionObject* a, const btCollisionObject* b) const {
-  auto ids = [](const btCollisionObject* o) {
-    std::vector<std::uint64_t> out;
-    if (const auto* owner = static_cast<const ObjectOwner*>(o->getUserPointer())) {
-      if (owner->collider) out.push_back(owner->collider->id);
-      if (owner->body) out = owner->body->children;
-    }
-    return out;
+  auto ids = [](const btCollisionObject* o) -> std::span<const std::uint64_t> {
+    const auto* owner = static_cast<const ObjectOwner*>(o->getUserPointer());
+    if (!owner) return {};
+    if (owner->collider) return {&owner->collider->id, 1};
+    if (owner->body) return owner->body->children;
+    return {};
   };
   const auto as = ids(a), bs = ids(b);
   if (as.empty() || bs.empty()) return false;
@@ -149,6 +152,8 @@ PhysicsWorld::~PhysicsWorld() {
     if (c->ref) c->collider->world_.reset();
   for (auto& [id, b] : impl_->bodies)
     if (b->ref) b->rigidbody->world_.reset();
+  for (auto& [id, j] : impl_->joints)
+    if (j->ref) j->joint->world_.reset();
 }
 
 Vector3 PhysicsWorld::GetGravity() const { return impl_->gravity; }
@@ -187,7 +192,6 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
   }
   ErasePairsOf(impl_->triggerPairs, rec.id);
   ErasePairsOf(impl_->contactPairs, rec.id);
-  ErasePairsOf(impl_->ignoredPairs, rec.id);
   impl_->colliders.erase(it);
   impl_->membershipDirty = true;
 }
@@ -202,15 +206,18 @@ void PhysicsWorld::ColliderChanged(Collider& c) {
 }
 
 void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
-  auto ra = impl_->colliders.find(a.GetInstanceId()), rb = impl_->colliders.find(b.GetInstanceId());
-  if (ra == impl_->colliders.end() || rb == impl_->colliders.end() || &a == &b) return;
+  if (&a == &b) return;
   const std::uint64_t x = a.GetInstanceId(), y = b.GetInstanceId();
   const PairKey key = x < y ? PairKey{x, y} : PairKey{y, x};
   if (ignore ? !impl_->ignoredPairs.insert(key).second : impl_->ignoredPairs.erase(key) == 0) return;
+  a.ignoresIn_ = weak_from_this();
+  b.ignoresIn_ = weak_from_this();
   // Re-adding both sides makes Bullet ask the filter about the pair again.
   ColliderChanged(a);
   ColliderChanged(b);
 }
+
+void PhysicsWorld::ForgetIgnores(const Collider& c) { ErasePairsOf(impl_->ignoredPairs, c.GetInstanceId()); }
 
 bool PhysicsWorld::IgnoresCollision(const Collider& a, const Collider& b) const {
   const std::uint64_t x = a.GetInstanceId(), y = b.GetInstanceId();
@@ -227,12 +234,15 @@ void PhysicsWorld::AddBody(Rigidbody& r) {
   slot->owner.body = slot.get();
   r.world_ = weak_from_this();
   impl_->membershipDirty = true;
+  impl_->jointsDirty = true;
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& r) {
   r.world_.reset();
   auto it = impl_->bodies.find(r.GetInstanceId());
   if (it == impl_->bodies.end()) return;
+  DetachJoints(*impl_, it->first);
+  impl_->jointsDirty = true;
   if (it->second->inWorld) {
     impl_->WakeTouching(it->second->body.get());
     impl_->world->removeRigidBody(it->second->body.get());

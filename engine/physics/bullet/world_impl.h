@@ -1,5 +1,6 @@
 #pragma once
 // Private to engine/physics/bullet: the Bullet side of PhysicsWorld.
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -19,6 +20,7 @@
 namespace eng {
 
 class Collider;
+class Joint;
 class Rigidbody;
 
 namespace bullet {
@@ -100,6 +102,18 @@ struct BodyRec {
   int layerBits = 0;
 };
 
+/// One registered joint and, while it holds, its Bullet constraint.
+struct JointRec {
+  Ref<Joint> ref;
+  Joint* joint = nullptr;
+  std::uint64_t id = 0;
+  std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+  std::uint64_t connected = 0;  // the connected body's id while the constraint exists; 0 for the world
+  std::uint64_t own = 0;        // the joint's own body's id while the constraint exists
+  bool dirty = true;            // the constraint must be made (again)
+  bool settingsDirty = true;    // limits or motor changed
+};
+
 /// A pair of colliders, lower id first.
 using PairKey = std::pair<std::uint64_t, std::uint64_t>;
 
@@ -118,6 +132,11 @@ struct PhysicsWorld::Impl {
 
   std::map<std::uint64_t, std::unique_ptr<bullet::ColliderRec>> colliders;
   std::map<std::uint64_t, std::unique_ptr<bullet::BodyRec>> bodies;
+  std::map<std::uint64_t, std::unique_ptr<bullet::JointRec>> joints;
+  /// Some joint may hold or let go now: a joint or a body came, went or was rebuilt.
+  bool jointsDirty = false;
+  /// Some joint's limits or motor changed.
+  bool jointSettingsDirty = false;
   std::set<bullet::PairKey> triggerPairs;
   std::set<bullet::PairKey> contactPairs;
   /// Collider pairs told to ignore each other.
@@ -140,6 +159,13 @@ struct PhysicsWorld::Impl {
 };
 
 namespace bullet {
+/// Takes out the constraints of every joint on the body (before the body is rebuilt or removed); they are made
+/// again at the next sync if they can be.
+void DetachJoints(PhysicsWorld::Impl& w, std::uint64_t bodyId);
+/// Makes the joints that can hold now, lets go of those that cannot, and updates limits and motors.
+void SyncJoints(PhysicsWorld::Impl& w);
+/// Takes out every constraint (the world is going away).
+void RemoveAllJoints(PhysicsWorld::Impl& w);
 /// After a step: compares the touching collider pairs with the last step's and sends the trigger entered and
 /// exited notices, then the contact-started ones.
 void SendContactNotices(PhysicsWorld::Impl& w);

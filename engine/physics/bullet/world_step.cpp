@@ -1,5 +1,9 @@
 // One fixed step: velocities in, Bullet's step, dynamic bodies back to their transforms, then the trigger
 // and contact notices, so a notice sees the bodies where the step left them.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "engine/core/transform.h"
 #include "engine/physics/bullet/world_impl.h"
 #include "engine/physics/physics_world.h"
@@ -34,14 +38,27 @@ void PhysicsWorld::Step(float dt) {
 
   w.world->stepSimulation(dt, 0, dt);
 
+  // Parents before children: a body nested under another moves with its parent's write and is then put back
+  // where the step left it.
+  std::vector<std::pair<int, BodyRec*>> readBack;
+  readBack.reserve(w.bodies.size());
+  bool nested = false;
   for (auto& [id, b] : w.bodies) {
     if (!b->inWorld || !b->dynamic) continue;
+    int depth = 0;
+    for (const Transform* t = b->rigidbody->GetTransform()->GetParent(); t; t = t->GetParent()) ++depth;
+    nested = nested || depth > 0;
+    readBack.emplace_back(depth, b.get());
+  }
+  if (nested)
+    std::stable_sort(readBack.begin(), readBack.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [depth, b] : readBack) {
     Rigidbody& r = *b->rigidbody;
     btRigidBody& body = *b->body;
     const btTransform& tr = body.getWorldTransform();
     const Pose now{FromBt(tr.getOrigin()), FromBt(tr.getRotation())};
-    if (!(now == b->simulated)) {
-      Transform* t = r.GetTransform();
+    Transform* t = r.GetTransform();
+    if (!(now == b->simulated) || (depth > 0 && !(WorldPose(*t) == b->written))) {
       t->SetPosition(now.position);
       // With every rotation axis frozen the game turns the body through its transform; writing Bullet's
       // round-tripped rotation back would only add noise.
@@ -53,7 +70,6 @@ void PhysicsWorld::Step(float dt) {
     r.angularVelocity_ = FromBt(body.getAngularVelocity());
     b->velocityRead = r.velocity_;
   }
-
 
   SendContactNotices(w);
 }

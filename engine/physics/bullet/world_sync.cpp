@@ -136,6 +136,9 @@ bool FrameMoved(const std::pair<Pose, Vector3>& a, const std::pair<Pose, Vector3
 }
 
 void RebuildBody(PhysicsWorld::Impl& w, BodyRec& b) {
+  // Constraints hold the old btRigidBody; they are made again on the new one.
+  DetachJoints(w, b.id);
+  w.jointsDirty = true;
   if (b.inWorld) {
     w.WakeTouching(b.body.get());
     w.world->removeRigidBody(b.body.get());
@@ -270,6 +273,7 @@ void PhysicsWorld::Sync(bool transforms) {
     if (!c->owner && c->dirty) RebuildStatic(w, *c);
   for (auto& [id, b] : w.bodies)
     if (b->dirty) RebuildBody(w, *b);
+  SyncJoints(w);
   if (transforms) PushTransforms(false);
 }
 
@@ -325,6 +329,8 @@ void PhysicsWorld::PushTransforms(bool step) {
     b->simulated = pose;
     b->hasWritten = true;
   }
+  // A body rebuilt here took its joints' constraints with it.
+  SyncJoints(w);
 }
 
 void PhysicsWorld::SyncForQuery() {

@@ -172,8 +172,6 @@ void GlRenderer::Impl::DrawCamera(Camera& camera) {
     instances.insert(instances.end(), group.items.begin(), group.items.end());
   }
   BuildSeeThroughCommands(view);
-  if (instances.empty() && seeThroughCommands.empty()) return;
-
   if (!instances.empty()) {
     gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)), nullptr,
@@ -182,9 +180,13 @@ void GlRenderer::Impl::DrawCamera(Camera& camera) {
                       instances.data());
   }
   UploadFlat();
-  SetMeshProgram(view);
-  DrawOpaquePass();
-  DrawSeeThroughPass(view);
+  if (!instances.empty() || !seeThroughCommands.empty()) {
+    SetMeshProgram(view);
+    DrawOpaquePass();
+    DrawSeeThroughPass(view);
+  }
+  // Particles sort and blend their own quads, over everything else the camera drew.
+  particles.Draw(camera, *stats, [this](Texture2D& t) { return UploadTexture(t); });
   gl::BindVertexArray(0);
   gl::DepthMask(GL_TRUE);
   gl::Disable(GL_BLEND);

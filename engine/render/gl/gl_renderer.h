@@ -41,6 +41,9 @@ struct GlFrameStats {
   int canvases = 0;
   /// Sprite renderers drawn (summed over cameras).
   int sprites = 0;
+  /// Particles drawn as quads (summed over cameras) and the per-material draws they went into.
+  int particles = 0;
+  int particleBatches = 0;
   /// Samples per pixel the frame was drawn with (0: no multisampling).
   int samples = 0;
   /// GL errors raised while drawing; anything but 0 is a renderer bug.

@@ -19,6 +19,7 @@
 #include "engine/math/matrix.h"
 #include "engine/math/vector.h"
 #include "engine/render/gl/gl_api.h"
+#include "engine/render/gl/gl_particles.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/gl/glyph_atlas.h"
 #include "engine/ui/ui_draw_list.h"
@@ -123,8 +124,9 @@ struct OpaqueGroup {
 };
 
 // What the see-through pass draws, back to front within a sorting order. Meshes go through the mesh
-// program; every other kind is flat geometry appended by AppendSeeThroughFlat. A new kind (particles)
-// joins by being gathered in GatherSeeThrough and appended in AppendSeeThroughFlat.
+// program; every other kind is flat geometry appended by AppendSeeThroughFlat. A new kind joins by being
+// gathered in GatherSeeThrough and appended in AppendSeeThroughFlat. Particles sort their own quads in the
+// particle pass, drawn after this one.
 enum class SeeThroughKind { Mesh, Canvas, MeshText, Sprite };
 
 struct SeeThroughItem {
@@ -210,6 +212,8 @@ struct GlRenderer::Impl {
   // One fence per frame still being drawn, oldest first.
   std::deque<GLsync> framesInFlight;
 
+  detail::GlParticlePass particles;
+
   void Init();
   ~Impl();
   static void FreeMesh(GpuMesh& m);
@@ -261,8 +265,8 @@ struct GlRenderer::Impl {
   void GatherScene();
 
   // Cameras. Each draws its passes in this order: the sky or clear, the opaque pass (meshes grouped by
-  // mesh and material, one instanced draw each), then the see-through pass (back to front, depth tested
-  // but not written).
+  // mesh and material, one instanced draw each), the see-through pass (back to front, depth tested but not
+  // written), then the particle pass.
   void DrawSky(const SkyGradient& sky, float w, float h);
   void DrawCamera(Camera& camera);
   /// Sorts the camera's renderers into opaque groups and see-through items.

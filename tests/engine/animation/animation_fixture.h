@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "engine/animation/animation_clip.h"
-#include "engine/animation/animation_events.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
 #include "engine/assets/fields.h"
+#include "engine/assets/operations.h"
 #include "engine/assets/resources.h"
+#include "engine/assets/type_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "engine/testing/test_figure.h"
@@ -44,6 +45,9 @@ class Hands : public eng::Component {
     for (const auto& c : calls) n += c.operation == operation;
     return n;
   }
+  static void DescribeOperations(eng::Operations<Hands>& o) {
+    o("OnHandPush", &Hands::OnHandPush)("OnThrowBomb", &Hands::OnThrowBomb);
+  }
   std::vector<std::int64_t> Frames(std::string_view operation) const {
     std::vector<std::int64_t> out;
     for (const auto& c : calls)
@@ -60,10 +64,7 @@ class Hands : public eng::Component {
 };
 
 /// Offers the operations the fixtures' clips name; before any clip is read.
-inline void RegisterHands() {
-  eng::AnimationEvents::Register("OnHandPush", &Hands::OnHandPush);
-  eng::AnimationEvents::Register("OnThrowBomb", &Hands::OnThrowBomb);
-}
+inline void RegisterHands() { ENG_REGISTER_COMPONENT(Hands); }
 
 /// Degrees between a bone's local rotation and `expected`.
 inline float AngleTo(const eng::Transform* bone, eng::Quaternion expected) {

@@ -27,6 +27,7 @@ class Marks : public eng::Component {
     if (victim) eng::DestroyImmediate(victim);
     victim = nullptr;
   }
+  static void DescribeOperations(eng::Operations<Marks>& o) { o("OnHandPush", &Marks::OnHandPush); }
 
  protected:
   void OnFrame() override { log->push_back(GetGameObject()->GetName() + " frame hook"); }
@@ -36,7 +37,7 @@ class Marks : public eng::Component {
 class AnimationModuleTest : public AnimatorFixture {
  protected:
   AnimationModuleTest() {
-    eng::AnimationEvents::Register("OnHandPush", &Marks::OnHandPush);
+    ENG_REGISTER_COMPONENT(Marks);
     AddClip("Animation/Start", R"({"length": 1, "events": [{"operation": "OnHandPush", "normalizedTime": 0}]})");
     controller =
         AddController("Animation/Module", R"({"baseLayer": {"states": [{"name": "S", "clip": "Animation/Start"}]}})");

@@ -111,13 +111,15 @@ TEST_F(AnimatorEvents, BothClipsOfACrossFadeCallTheirEvents) {
   EXPECT_EQ(HandsOf(animator).Frames("OnThrowBomb"), (Frames{81}));
 }
 
-// Registered for Hands only: a derived recorder is reached through the base's offer.
+// A derived recorder offers its base's operations by inheriting them.
 class LeftHand : public Hands {
  public:
   ENG_COMPONENT(LeftHand)
+  static void DescribeOperations(eng::Operations<LeftHand>& o) { o.Inherit<Hands>(); }
 };
 
 TEST_F(AnimatorEvents, ReachEveryEnabledComponentThatOffersThem) {
+  ENG_REGISTER_COMPONENT(LeftHand);
   Animator* animator = MakeAnimated(controller);
   auto* disabled = animator->GetGameObject()->AddComponent<Hands>();
   disabled->SetEnabled(false);
@@ -140,37 +142,39 @@ TEST_F(AnimatorEvents, AnObjectThatOffersNothingIsWarnedAboutOnce) {
 }
 
 // Writes the events it gets to a log the test keeps, and may act on the bomb event.
-class Recorder : public eng::Component {
+class ClipRecorder : public eng::Component {
  public:
-  ENG_COMPONENT(Recorder)
+  ENG_COMPONENT(ClipRecorder)
   std::vector<std::string>* log = nullptr;
-  std::function<void(Recorder&)> onBomb;
+  std::function<void(ClipRecorder&)> onBomb;
   void OnHandPush() { log->push_back("push"); }
   void OnThrowBomb() {
     log->push_back("bomb");
     if (onBomb) onBomb(*this);
   }
+  static void DescribeOperations(eng::Operations<ClipRecorder>& o) {
+    o("OnHandPush", &ClipRecorder::OnHandPush)("OnThrowBomb", &ClipRecorder::OnThrowBomb);
+  }
 };
 
 TEST_F(AnimatorEvents, AtALoopsEdgeTheEndingLoopsEventComesFirstAndAHandlerCanEndTheRest) {
-  eng::AnimationEvents::Register("OnHandPush", &Recorder::OnHandPush);
-  eng::AnimationEvents::Register("OnThrowBomb", &Recorder::OnThrowBomb);
+  ENG_REGISTER_COMPONENT(ClipRecorder);
   struct Case {
     const char* what;
-    std::function<void(Recorder&)> onBomb;
+    std::function<void(ClipRecorder&)> onBomb;
     std::vector<std::string> log;
   };
   const std::vector<Case> cases{
       {"both fire", nullptr, {"push", "bomb", "push"}},
-      {"the object is destroyed", [](Recorder& r) { eng::DestroyImmediate(r.GetGameObject()); }, {"push", "bomb"}},
-      {"another state is played", [](Recorder& r) { r.GetComponent<Animator>()->Play("Throw"); }, {"push", "bomb"}},
-      {"the animator is rebound", [](Recorder& r) { r.GetComponent<Animator>()->Rebind(); }, {"push", "bomb"}},
+      {"the object is destroyed", [](ClipRecorder& r) { eng::DestroyImmediate(r.GetGameObject()); }, {"push", "bomb"}},
+      {"another state is played", [](ClipRecorder& r) { r.GetComponent<Animator>()->Play("Throw"); }, {"push", "bomb"}},
+      {"the animator is rebound", [](ClipRecorder& r) { r.GetComponent<Animator>()->Rebind(); }, {"push", "bomb"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<std::string> log;
     const eng::Ref<eng::GameObject> figure = eng::MakeTestFigure();  // may be gone by the end
-    auto* recorder = figure->AddComponent<Recorder>();
+    auto* recorder = figure->AddComponent<ClipRecorder>();
     recorder->log = &log;
     recorder->onBomb = c.onBomb;
     auto* animator = figure->AddComponent<Animator>();
@@ -180,6 +184,25 @@ TEST_F(AnimatorEvents, AtALoopsEdgeTheEndingLoopsEventComesFirstAndAHandlerCanEn
     EXPECT_EQ(log, c.log);
     if (figure.Get()) eng::Destroy(figure.Get());
     host.Step(1, 0);
+  }
+}
+
+// Declares an operation content may call with an argument; clip events pass none.
+class TabSelector : public eng::Component {
+ public:
+  ENG_COMPONENT(TabSelector)
+  void Select(int /*tab*/) {}
+  static void DescribeOperations(eng::Operations<TabSelector>& o) { o("Select", &TabSelector::Select); }
+};
+
+TEST_F(AnimatorEvents, AnOperationThatTakesAnArgumentIsNoClipEvent) {
+  ENG_REGISTER_COMPONENT(TabSelector);
+  try {
+    AddClip("Animation/Select", R"({"events": [{"operation": "Select", "normalizedTime": 0.5}]})");
+    ADD_FAILURE() << "no error";
+  } catch (const eng::ContentError& e) {
+    EXPECT_EQ(e.Field(), "events[0].operation");
+    EXPECT_NE(e.Problem().find("without an argument"), std::string::npos) << e.what();
   }
 }
 

@@ -273,6 +273,25 @@ TEST_F(PhysicsLayers, IgnoredColliderPairsPassThroughEachOther) {
   EXPECT_TRUE(hit.collider == upper || hit.collider == lower);
 }
 
+// A racer's runball collider comes and goes, and so do a ragdoll's bones: an ignored pair outlives either side
+// leaving the world, and can be set while one side is out of it.
+TEST_F(PhysicsLayers, IgnoredPairsHoldWhileEitherSideIsOutOfTheWorld) {
+  Box("ground", {0, -0.5f, 0}, {20, 1, 20});
+  auto* lower = Box("lower", {0, 0.5f, 0});
+  Body(lower, false);
+  auto* upper = Box("upper", {0, 2, 0});
+  Body(upper, false);
+  upper->SetEnabled(false);
+  eng::Physics::IgnoreCollision(*upper, *lower);
+  lower->GetGameObject()->SetActive(false);
+  Step();
+  lower->GetGameObject()->SetActive(true);
+  upper->SetEnabled(true);
+  Step(128);
+  EXPECT_TRUE(eng::Physics::GetIgnoreCollision(*upper, *lower));
+  EXPECT_NEAR(upper->GetTransform()->GetPosition().y, 0.5f, 0.05f) << "fell through lower onto the ground";
+}
+
 class PhysicsProjectMatrix : public ::testing::Test {
  protected:
   void Write(const std::string& json) { eng::testing::WriteBytes(dir_ / "project.json", json); }

@@ -78,10 +78,15 @@ TEST_F(CanvasElementTest, ScriptsProduceTheHooksAndEndStateOfTheScreenRules) {
        "show hide 24",
        {"s:OnStartShowing", "s:OnStartHiding", "s:OnFinishHiding"},
        false},
-      {"show during a running hide does nothing and the screen ends hidden",
+      {"show during a running hide finishes that hide, then shows from hidden",
        "show 24 hide 8 show 24",
-       {"s:OnStartShowing", "s:OnFinishShowing", "s:OnStartHiding", "s:OnFinishHiding"},
-       false},
+       {"s:OnStartShowing", "s:OnFinishShowing", "s:OnStartHiding", "s:OnFinishHiding", "s:OnStartShowing",
+        "s:OnFinishShowing"},
+       true},
+      {"show during a hide that follows an unfinished show",
+       "show 8 hide 8 show 24",
+       {"s:OnStartShowing", "s:OnStartHiding", "s:OnFinishHiding", "s:OnStartShowing", "s:OnFinishShowing"},
+       true},
       {"hide twice: start twice, finish once",
        "show 24 hide 8 hide 24",
        {"s:OnStartShowing", "s:OnFinishShowing", "s:OnStartHiding", "s:OnStartHiding", "s:OnFinishHiding"},
@@ -94,9 +99,15 @@ TEST_F(CanvasElementTest, ScriptsProduceTheHooksAndEndStateOfTheScreenRules) {
        "show 8 ihide 24",
        {"s:OnStartShowing", "s:OnStartHiding", "s:OnFinishHiding"},
        false},
-      {"instant show while hiding does nothing",
+      {"instant show while hiding finishes the hide, then shows at once",
        "show 24 hide 8 ishow 24",
-       {"s:OnStartShowing", "s:OnFinishShowing", "s:OnStartHiding", "s:OnFinishHiding"},
+       {"s:OnStartShowing", "s:OnFinishShowing", "s:OnStartHiding", "s:OnFinishHiding", "s:OnStartShowing",
+        "s:OnFinishShowing"},
+       true},
+      {"a hide after a show that cut a hide short runs whole",
+       "show 24 hide 8 show 24 hide 24",
+       {"s:OnStartShowing", "s:OnFinishShowing", "s:OnStartHiding", "s:OnFinishHiding", "s:OnStartShowing",
+        "s:OnFinishShowing", "s:OnStartHiding", "s:OnFinishHiding"},
        false},
       {"instant hide while hiding ends it now and the old delay never finishes",
        "show 24 hide 8 ihide 24",
@@ -127,6 +138,11 @@ TEST_F(SwitchingScreenTest, ShowsAndHidesSwitchTheObjectThroughTheScreensOwnActi
        "show hide 24",
        {"s:Activate", "s:OnStartShowing", "s:OnStartHiding", "s:OnFinishHiding", "s:Deactivate"},
        false},
+      {"a show during a hide switches the object off, then on again",
+       "show 24 hide 8 show 24",
+       {"s:Activate", "s:OnStartShowing", "s:OnFinishShowing", "s:OnStartHiding", "s:OnFinishHiding",
+        "s:Deactivate", "s:Activate", "s:OnStartShowing", "s:OnFinishShowing"},
+       true},
       {"calls that do nothing switch nothing",
        "hide ihide ishow show 24",
        {"s:Activate", "s:OnStartShowing", "s:OnFinishShowing"},
@@ -153,6 +169,21 @@ TEST_F(CanvasElementTest, ZeroShowTimeFinishesOnTheNextFrameNotInTheCall) {
   host.Step(1);
   EXPECT_EQ(log, (HookLog{"s:OnStartShowing", "s:OnFinishShowing"}));
   EXPECT_FALSE(screen->IsShowing());
+}
+
+TEST_F(CanvasElementTest, AShowDuringAHideFinishesTheHideInTheCallAndTakesItsOwnFullDelay) {
+  Run("show 24 hide 8");
+  log.clear();
+  screen->Show();
+  EXPECT_EQ(log, (HookLog{"s:OnFinishHiding", "s:OnStartShowing"}));
+  EXPECT_TRUE(screen->IsShowing());
+  EXPECT_FALSE(screen->IsHiding());
+  host.Step(15);  // the old hide would have finished by now
+  EXPECT_EQ(log, (HookLog{"s:OnFinishHiding", "s:OnStartShowing"}));
+  EXPECT_TRUE(screen->IsShown());
+  host.Step(2);
+  EXPECT_EQ(log.back(), "s:OnFinishShowing");
+  EXPECT_TRUE(screen->IsShown());
 }
 
 TEST_F(CanvasElementTest, ScreenStaysShownThroughoutTheHideDelay) {

@@ -1,0 +1,113 @@
+// The main scene as content ships it, started on its own as `game --scene main` does: its fixer starts the
+// game, the feedback services are wired to their clips, the state hiders are in place and the fade covers
+// a switch on real time.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/assets/project.h"
+#include "engine/audio/audio_backend.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/null_audio_backend.h"
+#include "engine/core/engine.h"
+#include "engine/core/time.h"
+#include "engine/platform/sdk/simulated_publisher_sdk.h"
+#include "framework/core/singleton.h"
+#include "framework/testing/event_watcher.h"
+#include "game/flow/global_events.h"
+#include "game/flow/lobby_hider.h"
+#include "game/flow/screen_loader_fixer.h"
+#include "game/flow/sound_manager.h"
+#include "game/flow/splash.h"
+#include "game/flow/vibration_manager.h"
+#include "game/levels/mode_hiders.h"
+#include "game/testing/game_host.h"
+#include "content_host.h"
+
+namespace main_scene_test {
+namespace {
+
+using Zarvik::Global::GlobalEvents;
+
+using content_host::FromContent;
+
+class MainSceneTest : public ::testing::Test {
+ protected:
+  MainSceneTest() {
+    eng::Engine& engine = host.GetEngine();
+    eng::ApplyProject(engine, eng::LoadProject(FromContent().contentRoot));
+    eng::PublisherSdk::SetCurrent(&sdk);
+    watch.Watch(GlobalEvents::ScenePreLoadedAfterSplash)
+        .Watch(GlobalEvents::SceneLoadedAfterSplash)
+        .Watch(GlobalEvents::ScenePostLoadedAfterSplash);
+    // The main scene alone, with its build index, as the scene flag starts it.
+    const auto scenes = engine.Scenes().BuildScenes();
+    engine.Scenes().SetBuildScenes({});
+    engine.Start();
+    engine.Scenes().SetBuildScenes(scenes);
+    engine.Scenes().LoadScene(1, eng::LoadSceneMode::Single);
+    host.Step(2);
+  }
+
+  Zarvik::Testing::GameHost host{FromContent()};
+  eng::NullAudioBackend& audio = eng::Audio::UseNullBackend();
+  eng::SimulatedPublisherSdk sdk{};
+  Kestrin::Testing::EventWatcher watch;
+};
+
+TEST_F(MainSceneTest, StartedAloneItsFixerStartsTheGameWithEveryPieceInPlace) {
+  EXPECT_EQ(watch.Raises(), (std::vector<std::string>{"ScenePreLoadedAfterSplash", "SceneLoadedAfterSplash",
+                                                      "ScenePostLoadedAfterSplash"}));
+  EXPECT_EQ(sdk.InitializeCount(), 1);
+  eng::Engine& engine = host.GetEngine();
+  EXPECT_NE(engine.FindObjectOfType<Zarvik::Global::ScreenLoaderFixer>(), nullptr);
+  EXPECT_NE(engine.FindObjectOfType<Zarvik::Lobby::LobbyHider>(), nullptr);
+  EXPECT_NE(engine.FindObjectOfType<Zarvik::GameDefault::GameDefaultHider>(), nullptr);
+  EXPECT_NE(engine.FindObjectOfType<Zarvik::GameChoiceBonus::GameChoiceBonusHider>(), nullptr);
+  EXPECT_NE(Kestrin::BaseSingleton<Zarvik::Global::VibrationManager>::GetInstance(), nullptr);
+  EXPECT_EQ(host.Logs().Count(eng::LogType::Error), 0);
+}
+
+TEST_F(MainSceneTest, TheSoundServicePlaysTheThreeClipsFromTheirFiles) {
+  auto* sound = dynamic_cast<Zarvik::Global::SoundManager*>(Kestrin::BaseSingleton<Kestrin::ISoundManager>::GetInstance());
+  ASSERT_NE(sound, nullptr);
+  struct Case {
+    const char* clip;
+    eng::Ref<Kestrin::IAudioSource> source;
+    Kestrin::Event<>& request;
+  };
+  const Case cases[] = {
+      {"assets/audio/click.wav", sound->click, GlobalEvents::RequestClickSound},
+      {"assets/audio/coin.wav", sound->coinsCountChanged, GlobalEvents::RequestCoinCountChangedSound},
+      {"assets/audio/chime.wav", sound->success, GlobalEvents::RequestSuccessSound},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clip);
+    ASSERT_TRUE(c.source);
+    ASSERT_NE(c.source->GetAudioSource(), nullptr);
+    EXPECT_EQ(c.source->GetAudioSource()->GetClipPath(), c.clip);
+    const int before = audio.Count(eng::AudioCall::Kind::Play);
+    c.request.Call();
+    EXPECT_EQ(audio.Count(eng::AudioCall::Kind::Play), before + 1);
+  }
+}
+
+TEST_F(MainSceneTest, TheFadeCoversASwitchOnRealTime) {
+  auto* splash = host.GetEngine().FindObjectOfType<Zarvik::Global::Global::UI::Splash>(true);
+  ASSERT_NE(splash, nullptr);
+  ASSERT_TRUE(splash->background);
+  EXPECT_EQ(splash->background->GetGameObject()->GetLayer(), eng::Layers::NameToLayer("UI"));
+  EXPECT_FALSE(splash->IsShown());
+  eng::Time::setTimeScale(0);  // a paused game still switches behind a full cover
+  float coverAtAction = -1;
+  GlobalEvents::RequestSplashTransitionToAction.Call([&] { coverAtAction = splash->background->GetFade(); });
+  EXPECT_TRUE(splash->IsShown());
+  host.AdvanceSeconds(splash->fadeInTime + splash->fadeOutTime + 0.1f);
+  eng::Time::setTimeScale(1);
+  EXPECT_FLOAT_EQ(coverAtAction, 1);
+  EXPECT_FALSE(splash->IsShown());
+}
+
+}  // namespace
+}  // namespace main_scene_test
