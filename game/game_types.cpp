@@ -1,8 +1,12 @@
 #include "game/game_types.h"
 
 #include "framework/core/framework_types.h"
+#include "game/economy/economy_types.h"
 #include "game/flow/flow_types.h"
+#include "game/levels/levels_types.h"
 #include "game/levels/mode_hiders.h"
+#include "game/racers/racers_types.h"
+#include "game/skins/skins_types.h"
 #include "meta/meta_types.h"
 
 namespace Zarvik {
@@ -11,6 +15,10 @@ void RegisterGameTypes() {
   Kestrin::RegisterFrameworkTypes();
   // Each area adds its registration function to this list as its first content types arrive.
   RegisterFlowTypes();
+  RegisterLevelsTypes();
+  RegisterRacersTypes();
+  RegisterEconomyTypes();
+  RegisterSkinsTypes();
   RegisterModeHiders();
   Orlesk::RegisterMetaTypes();
 }

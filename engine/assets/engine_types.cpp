@@ -12,7 +12,8 @@ void RegisterCoreTypes() { ENG_REGISTER_COMPONENT(Transform); }
 // The areas of eng_core. The physics library registers its own (eng::RegisterPhysicsTypes), which eng_core
 // cannot reach.
 void RegisterEngineTypes() {
-  for (auto area : {RegisterCoreTypes, RegisterRenderTypes, RegisterUiTypes, RegisterAudioTypes, RegisterAnimationTypes})
+  for (auto area : {RegisterCoreTypes, RegisterRenderTypes, RegisterUiTypes, RegisterAudioTypes, RegisterAnimationTypes,
+                    RegisterCameraRigTypes})
     area();
 }
 

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/assets/content_path.h"
+#include "engine/assets/content_validation.h"
 #include "engine/assets/json_io.h"
 #include "engine/assets/template.h"
 #include "engine/assets/type_registry.h"
@@ -251,21 +252,49 @@ void Resources::LoadFolder(const ResourcesOptions& options) {
       entries_.erase(std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e.second.get() == t.tpl; }));
   std::erase_if(templates, [](const PendingTemplate& t) { return t.state == PendingTemplate::State::Failed; });
 
+  std::vector<const PendingSettings*> read;
   for (auto& s : settings) {
     try {
       ReadContext ctx(s.file);
       ctx.assets = this;
       s.type->Fields().Read(s.json, s.type->FieldTarget(s.asset), ctx, {"$type"});
+      read.push_back(&s);
     } catch (const ContentError& e) {
       report(e);
     }
   }
+  std::vector<const Template*> built;
   for (const auto& t : templates) {
     try {
       CheckTemplate(*t.tpl, BuildOptions{.assets = this, .project = options.project, .activate = false});
+      built.push_back(t.tpl);
     } catch (const ContentError& e) {
       report(e);
     }
+  }
+
+  // Last, the checks content types declare (content_validation.h): they may read any asset, and only files
+  // that loaded are worth checking.
+  auto reportAll = [&](const ContentCheck& check) {
+    for (const auto& refusal : check.Refusals()) report(refusal);
+  };
+  for (const PendingSettings* s : read) {
+    ContentCheck check(s->file, this);
+    try {
+      ContentValidation::CheckAsset(*s->asset, check);
+    } catch (const ContentError& e) {
+      report(e);
+    }
+    reportAll(check);
+  }
+  for (const Template* t : built) {
+    ContentCheck check(t->File(), this);
+    try {
+      ContentValidation::CheckTemplate(*t, check);
+    } catch (const ContentError& e) {
+      report(e);
+    }
+    reportAll(check);
   }
 }
 

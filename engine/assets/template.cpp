@@ -27,6 +27,19 @@ void Template::Read(const Json& json, std::string file, const TemplateLookup& te
   file_ = std::move(file);
 }
 
+Template::Template() = default;
+Template::~Template() = default;
+
+GameObject& Template::Prototype(const AssetResolver* assets) const {
+  if (!prototype_) {
+    auto scene = std::make_unique<Scene>("prototype", -1, file_);
+    BuildOptions options{.assets = assets, .activate = false};
+    prototype_ = BuildEntries({&root_, 1}, *scene, nullptr, RefPaths::BelowRoot, file_, options).front();
+    prototypeScene_ = std::move(scene);
+  }
+  return *prototype_;
+}
+
 void CheckTemplate(const Template& tpl, const BuildOptions& options) {
   Scene scratch("template check", -1, tpl.File());
   BuildOptions checkOptions = options;

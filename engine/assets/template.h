@@ -11,6 +11,8 @@
 
 namespace eng {
 
+class Scene;
+
 class Template : public Asset {
  public:
   const char* TypeName() const override { return "Template"; }
@@ -34,12 +36,23 @@ class Template : public Asset {
   /// can instance each other whatever their order.
   void Read(const Json& json, std::string file, const TemplateLookup& templates);
 
- private:
+  /// A dormant copy of the hierarchy for reading the template's components without a live copy (a level's
+  /// mode, the offers it lists) and for cloning live copies from (eng::Instantiate of its root). It is built
+  /// on first use in a scene of its own that no lookup walks, with its root inactive, so no hook ever runs on
+  /// it; it lives as long as the template. Asset fields resolve through `assets` on that first build
+  /// (Resources::Current() when null). Throws the ContentError Instantiate would.
+  GameObject& Prototype(const AssetResolver* assets = nullptr) const;
 
+  Template();
+  ~Template() override;
+
+ private:
   ObjectEntry root_;
   std::string file_;
   int scopeCount_ = 1;
   std::size_t objectCount_ = 0;
+  mutable std::unique_ptr<Scene> prototypeScene_;
+  mutable GameObject* prototype_ = nullptr;
 };
 
 /// Builds the template in a scratch scene that is thrown away, so every field and reference problem shows

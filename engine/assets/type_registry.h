@@ -173,8 +173,8 @@ class TypeRegistry {
   static const TypeInfo& Add(std::unique_ptr<TypeInfo> info);
 };
 
-/// Registers the engine's own types: its core, render, UI, audio and animation areas. Runs by itself the first time the
-/// registry is used; calling it again does nothing.
+/// Registers the engine's own types: its core, render, UI, audio, animation and camera rig areas. Runs by
+/// itself the first time the registry is used; calling it again does nothing.
 void RegisterEngineTypes();
 
 // The engine's areas, each in its folder's <area>_types.cpp. They are declared here, with the registry, so that
@@ -189,6 +189,8 @@ void RegisterUiTypes();
 void RegisterAudioTypes();
 /// Animator; the assets AnimatorController and AnimationClip.
 void RegisterAnimationTypes();
+/// VirtualCamera and CameraBrain.
+void RegisterCameraRigTypes();
 
 /// "Spinner" from "game::Spinner".
 std::string_view UnqualifiedTypeName(std::string_view qualified);

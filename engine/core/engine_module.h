@@ -14,9 +14,10 @@
 //   PlatformEvents    200   InputModule        turns what was reported into this frame's input snapshot
 //   Physics           100   PhysicsModule      transforms to Bullet, one step, bodies back to their
 //                                               transforms, then trigger and contact notices
+//   Physics           200   CameraRigModule    brains on the physics-step clock, after the world moved
 //   UiEvents          100   UiEventModule      the current event system's pointer notices
 //   Frame             100   AnimationModule    every enabled animator in creation order: states, events, bones
-//   LateFrame               (camera brain)
+//   LateFrame         100   CameraRigModule    brains on the late-frame clock
 //   Render            100   GlRenderer         draws the frame, saves a requested screenshot, swaps
 //   EndOfFrame
 //   (no stage)              AudioModule        the sound back end
@@ -43,8 +44,10 @@ namespace module_order {
 inline constexpr int kWindowEvents = 100;
 inline constexpr int kInputSnapshot = 200;
 inline constexpr int kPhysicsWorld = 100;
+inline constexpr int kCameraRigPhysics = 200;
 inline constexpr int kUiEvents = 100;
 inline constexpr int kAnimators = 100;
+inline constexpr int kCameraRigLate = 100;
 inline constexpr int kRenderer = 100;
 }  // namespace module_order
 

@@ -84,6 +84,10 @@ TEST(GameContentCliTest, ContentThatCannotLoadStopsStartUpNamingFileAndField) {
        R"(resources/Settings/KestrinLogTypes.json: field "logTypes[0][0][0])"},
       {"children 20,000 deep", "scenes/start.scene.json", DeepChildren(20000),
        R"(scenes/start.scene.json: field "objects[0].children[0].children[0])"},
+      {"a level list that loops from past its end", "resources/Settings/GameSettings.json",
+       R"({"$type": "GameSettings", "rewardSettings": {"rewardsForPlace": [3, 2, 1], "brickRewardForPlace": [3, 2, 1]},
+           "levelSettingsGroups": [{"loopLevelsFromLevel": 40, "levels": ["Levels/Default01"]}]})",
+       R"(resources/Settings/GameSettings.json: field "levelSettingsGroups[0].loopLevelsFromLevel": is 40)"},
       {"project.json as a folder", "project.json", "", "project.json: is a folder, not a file"},
       {"remote_config.json as a folder", "remote_config.json", "", "remote_config.json: is a folder, not a file"},
   };

@@ -8,6 +8,7 @@
 
 #include "engine/animation/animation_module.h"
 #include "engine/audio/audio_backend.h"
+#include "engine/camera_rig/camera_rig_module.h"
 #include "engine/core/engine.h"
 #include "engine/input/input_module.h"
 #include "engine/physics/physics_world.h"
@@ -24,6 +25,7 @@ TEST(EngineModuleOrder, EachStageRunsItsModulesInTheStatedOrder) {
   eng::TestHost host;
   eng::Engine& engine = host.GetEngine();
   engine.AddModule<eng::InputModule>();
+  engine.AddModule<eng::CameraRigModule>();
   engine.AddModule<eng::SdkModule>();
   engine.AddModule<eng::UiEventModule>();
   engine.AddModule<eng::PhysicsModule>();
@@ -43,8 +45,10 @@ TEST(EngineModuleOrder, EachStageRunsItsModulesInTheStatedOrder) {
                       "PlatformEvents: SdlWindow",  // the window's events first, so they reach this frame's input
                       "PlatformEvents: InputModule",
                       "Physics: PhysicsModule",
+                      "Physics: CameraRigModule",  // after the world, so it sees where bodies moved
                       "UiEvents: UiEventModule",
                       "Frame: AnimationModule",
+                      "LateFrame: CameraRigModule",
                       "Render: GlRenderer",
                   }));
   host.Step(2);

@@ -1,0 +1,42 @@
+#pragma once
+// Groups a level's tiles into islands: tiles linked through neighbours less than 4 units apart. Islands are
+// numbered in course order, which follows from the order of the saved tile points.
+#include <vector>
+
+#include "engine/math/vector.h"
+
+namespace Zarvik::Game {
+
+class ILevelWithTiles;
+class ITile;
+
+class LevelTileIslandsCalculator {
+ public:
+  /// Two tiles whose positions are less than this apart stand on one island.
+  static constexpr float MaxDistanceBetweenTiles = 4.0f;
+
+  /// Groups the tiles the level has spawned so far; later tiles are not in it.
+  explicit LevelTileIslandsCalculator(ILevelWithTiles& level);
+
+  /// The first island holding a tile less than MaxDistanceBetweenTiles from `point`, or -1.
+  int TryGetTilesIslandIndex(eng::Vector3 point) const;
+  /// The tiles of an island; std::out_of_range for an index that is not an island.
+  const std::vector<ITile*>& GetTilesIsland(int islandIndex) const;
+  /// The largest world z of the island's tiles; std::out_of_range as GetTilesIsland.
+  float GetIslandMaxPointZ(int islandIndex) const;
+  /// The smallest world z of the island's tiles; std::out_of_range as GetTilesIsland.
+  float GetIslandMinPointZ(int islandIndex) const;
+  /// Some tile of the first island lies less than MaxDistanceBetweenTiles from some tile of the second.
+  bool IsOneIsland(const std::vector<ITile*>& first, const std::vector<ITile*>& second) const;
+  int IslandsCount() const { return static_cast<int>(tileIslands.size()); }
+
+ private:
+  void CalculateIslands();
+  void MergeIslands();
+
+  ILevelWithTiles* level;
+  std::vector<std::vector<ITile*>> tileIslands;
+  std::vector<std::vector<eng::Vector3>> positions;  // beside tileIslands: read once, not per comparison
+};
+
+}  // namespace Zarvik::Game

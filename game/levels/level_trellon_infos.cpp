@@ -1,0 +1,11 @@
+#include "game/levels/level_trellon_infos.h"
+
+#include "engine/assets/fields.h"
+
+namespace Zarvik::Game {
+
+void LevelTrellonInfos::DescribeFields(eng::Fields<LevelTrellonInfos>& f) {
+  f("botsCount", &LevelTrellonInfos::botsCount).Range(0, 1000)("tikCount", &LevelTrellonInfos::tikCount).Range(0, 1000);
+}
+
+}  // namespace Zarvik::Game

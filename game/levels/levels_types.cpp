@@ -1,0 +1,42 @@
+#include "game/levels/levels_types.h"
+
+#include "engine/assets/content_validation.h"
+#include "engine/assets/type_registry.h"
+#include "game/levels/game_choice_bonus_level_manager.h"
+#include "game/levels/i_tile.h"
+#include "game/levels/jetpack_fuel_pool_manager.h"
+#include "game/levels/level_game_choice_bonus.h"
+#include "game/levels/level_trellon_infos.h"
+#include "game/levels/location_settings.h"
+#include "game/levels/mode_levels.h"
+#include "game/levels/world_map_level_settings.h"
+
+namespace Zarvik {
+
+void RegisterLevelsTypes() {
+  // Level templates: one root class per mode, and what the fuel race says of itself.
+  ENG_REGISTER_COMPONENT(Game::LevelDefault);
+  ENG_REGISTER_COMPONENT(Game::LevelDefaultTrivia);
+  ENG_REGISTER_COMPONENT(Game::LevelArena);
+  ENG_REGISTER_COMPONENT(Game::LevelBonus);
+  ENG_REGISTER_COMPONENT(Game::LevelTrellon);
+  ENG_REGISTER_COMPONENT(Game::LevelTipToe);
+  ENG_REGISTER_COMPONENT(Game::LevelFallio);
+  ENG_REGISTER_COMPONENT(Game::LevelPerfectMatch);
+  ENG_REGISTER_COMPONENT(Game::LevelGameChoiceBonus);
+  ENG_REGISTER_COMPONENT(Game::LevelTrellonInfos);
+  eng::ContentValidation::AddComponentCheck<Game::ILevel>(&Game::ILevel::CheckContent);
+  eng::ContentValidation::AddComponentCheck<Game::LevelGameChoiceBonus>(&Game::LevelGameChoiceBonus::CheckContent);
+  // Pooled tiles, one template per shape.
+  ENG_REGISTER_COMPONENT(Game::TileRect);
+  ENG_REGISTER_COMPONENT(Game::TileHex);
+  // Scene managers of the main scene.
+  ENG_REGISTER_COMPONENT(Game::GameChoiceBonusLevelManager);
+  ENG_REGISTER_COMPONENT(Game::JetpackFuelPoolManager);
+  // The world map's data.
+  ENG_REGISTER_ASSET(Game::LocationSettings);
+  ENG_REGISTER_ASSET(WorldMap::WorldMapLevelSettings);
+  eng::ContentValidation::AddAssetCheck<WorldMap::WorldMapLevelSettings>(&WorldMap::WorldMapLevelSettings::CheckContent);
+}
+
+}  // namespace Zarvik

@@ -1,0 +1,7 @@
+#pragma once
+namespace Zarvik {
+
+/// Registers the levels' content types and checks.
+void RegisterLevelsTypes();
+
+}  // namespace Zarvik

@@ -1,0 +1,45 @@
+#include "game/levels/world_map_level_settings.h"
+
+#include "engine/assets/fields.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/template.h"
+#include "framework/utils/extensions.h"
+#include "game/levels/i_level.h"
+
+namespace Zarvik::WorldMap {
+
+void WorldMapLevelSettings::GameMode::DescribeFields(eng::Fields<GameMode>& f) {
+  f("name", &GameMode::name)("gameModeType", &GameMode::gameModeType).Range(0, 9)("levels", &GameMode::levels);
+}
+
+void WorldMapLevelSettings::DescribeFields(eng::Fields<WorldMapLevelSettings>& f) {
+  f("gameModes", &WorldMapLevelSettings::gameModes);
+}
+
+const eng::Template* WorldMapLevelSettings::GetLevelTemplateAtIndex(Game::GameModeType mode, int index) const {
+  for (const GameMode& entry : gameModes) {
+    if (entry.gameModeType != mode) continue;
+    if (entry.levels.empty()) return nullptr;
+    return entry.levels[static_cast<std::size_t>(Extensions::CalculateCircleIndex(entry.levels, index))];
+  }
+  return nullptr;
+}
+
+void WorldMapLevelSettings::CheckContent(WorldMapLevelSettings& settings, eng::ContentCheck& check) {
+  for (std::size_t i = 0; i < settings.gameModes.size(); ++i) {
+    GameMode& entry = settings.gameModes[i];
+    const std::string at = "gameModes[" + std::to_string(i) + "]";
+    entry.name = std::string(Game::GameModeTypeName(entry.gameModeType)) + ", levels = " + std::to_string(entry.levels.size());
+    if (!Game::HasGameState(entry.gameModeType))
+      check.Refuse(at + ".gameModeType", "names " + std::string(Game::GameModeTypeName(entry.gameModeType)) +
+                                             ", which no game state plays; a bonus list is of one of the eight playable modes");
+    if (entry.levels.empty()) check.Refuse(at + ".levels", "is empty: a mode's list needs at least one level");
+    for (std::size_t k = 0; k < entry.levels.size(); ++k) {
+      const eng::Template* tpl = entry.levels[k];
+      if (!tpl || !tpl->Prototype(check.Index()).GetComponent<Game::ILevel>())
+        check.Refuse(at + ".levels[" + std::to_string(k) + "]", "names no template with a level (ILevel) on its root");
+    }
+  }
+}
+
+}  // namespace Zarvik::WorldMap

@@ -1,0 +1,39 @@
+#pragma once
+// Level templates per mode, from which an accepted bonus choice takes its level, each mode's list walked in
+// order across wins and wrapping round. The world map's own use of it comes with the world map.
+#include <string>
+#include <vector>
+
+#include "engine/assets/content_validation.h"
+#include "engine/assets/fields_fwd.h"
+#include "framework/core/scriptable_manager.h"
+#include "game/levels/game_mode_type.h"
+
+namespace eng {
+class Template;
+}  // namespace eng
+
+namespace Zarvik::WorldMap {
+
+class WorldMapLevelSettings : public Kestrin::IAutoLoadableScriptable {
+ public:
+  struct GameMode {
+    /// The editor's label, "<mode>, levels = <count>"; rewritten at load.
+    std::string name;
+    Game::GameModeType gameModeType = Game::GameModeType::GameBonus;
+    /// Level templates in play order.
+    std::vector<const eng::Template*> levels;
+    static void DescribeFields(eng::Fields<GameMode>& f);
+  };
+
+  std::vector<GameMode> gameModes;
+
+  /// The level at `index` (wrapped round) of the first list of `mode`; none when no list has the mode.
+  const eng::Template* GetLevelTemplateAtIndex(Game::GameModeType mode, int index) const;
+
+  static void DescribeFields(eng::Fields<WorldMapLevelSettings>& f);
+  /// Refuses an empty list (no index wraps into it) and a template without a level; relabels the lists.
+  static void CheckContent(WorldMapLevelSettings& settings, eng::ContentCheck& check);
+};
+
+}  // namespace Zarvik::WorldMap

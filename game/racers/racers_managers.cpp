@@ -1,0 +1,22 @@
+// The racers' managers: which racer is the player's, and which bots race.
+#include "engine/assets/fields.h"
+#include "engine/core/engine.h"
+#include "game/racers/bots_managers.h"
+#include "game/racers/character.h"
+#include "game/racers/player_manager.h"
+
+namespace Zarvik::Game {
+
+void PlayerManager::DescribeFields(eng::Fields<PlayerManager>& f) { f("character", &PlayerManager::character); }
+
+void BotManager::DescribeFields(eng::Fields<BotManager>& f) { f("character", &BotManager::character); }
+
+std::vector<Character*> BotsManagers::GetActiveBots() const {
+  std::vector<Character*> bots;
+  if (auto* engine = eng::Engine::Current())
+    for (BotManager* bot : engine->FindObjectsOfType<BotManager>())
+      if (Character* c = bot->character.Get()) bots.push_back(c);
+  return bots;
+}
+
+}  // namespace Zarvik::Game

@@ -1,0 +1,7 @@
+#pragma once
+namespace Zarvik {
+
+/// Registers the racers' content types.
+void RegisterRacersTypes();
+
+}  // namespace Zarvik

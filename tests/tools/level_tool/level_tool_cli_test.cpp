@@ -1,0 +1,189 @@
+// The tool on files, in-process and through the real executable: what it writes into a template, what it
+// keeps, what it prints, and that a refused run leaves the template byte for byte as it was.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/assets/content_format.h"
+#include "engine/assets/json_io.h"
+#include "engine/testing/temp_folder.h"
+#include "tools/level_tool/level_template.h"
+#include "tools/level_tool/level_tool.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using eng::testing::ReadBytes;
+using eng::testing::WriteBytes;
+
+const fs::path kFixtures = fs::path(GAME_FIXTURES_DIR) / "level_tool";
+
+struct ToolRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+class LevelToolCli : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { LevelTool::RegisterContentTypes(); }
+
+  // A copy of a fixture template in the test's folder, which the tool may rewrite.
+  std::string Template(const std::string& fixture = "level.tpl.json") {
+    const fs::path copy = dir_ / fs::path(fixture).filename();
+    WriteBytes(copy, ReadBytes(kFixtures / fixture));
+    return copy.string();
+  }
+  static std::string Grid(const std::string& fixture) { return (kFixtures / fixture).string(); }
+
+  static ToolRun Tool(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    ToolRun r;
+    r.exitCode = LevelTool::RunLevelTool(args, out, err);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+  }
+
+  eng::testing::TempFolder dir_{"level-tool"};
+};
+
+TEST_F(LevelToolCli, SavesTheLayoutIntoTheLevelComponentAndKeepsEverythingElse) {
+  const std::string file = Template();
+  const eng::Json before = eng::ReadJsonFile(file, file);
+  const ToolRun r = Tool({Grid("rect.grid"), file});
+  ASSERT_EQ(r.exitCode, LevelTool::kExitSaved) << r.err;
+  EXPECT_EQ(r.out,
+            "Tiles positions saved 70.72713!\n"
+            "1 island\n"
+            "island 0: 6 tiles, first tile 0 at (-2, 0, 10)\n");
+  EXPECT_EQ(r.err, "");
+
+  eng::Json after = eng::ReadJsonFile(file, file);
+  const eng::Json& points = after["components"][0]["tilesPoints"];
+  ASSERT_EQ(points.size(), 6u);
+  EXPECT_EQ(eng::JsonText(points[0]), R"({"position":[-2,0,10],"rotation":[0,0,0,1]})");
+  EXPECT_EQ(eng::JsonText(points[5]), R"({"position":[0,0,14],"rotation":[0,0,0,1]})");
+  // Apart from the layout, the template reads exactly as before, keys in their order.
+  after["components"][0]["tilesPoints"] = before["components"][0]["tilesPoints"];
+  EXPECT_EQ(after.dump(), before.dump());
+}
+
+TEST_F(LevelToolCli, WritesTheCanonicalLayoutAndASecondRunChangesNoByte) {
+  const std::string file = Template();
+  WriteBytes(file, eng::JsonText(eng::ReadJsonFile(file, file)));  // squeezed onto one line
+  ASSERT_EQ(Tool({Grid("hex.grid"), file}).exitCode, LevelTool::kExitSaved);
+  const std::string first = ReadBytes(file);
+  EXPECT_EQ(first, eng::FormatContentFile(file, file));
+  ASSERT_EQ(Tool({Grid("hex.grid"), file}).exitCode, LevelTool::kExitSaved);
+  EXPECT_EQ(ReadBytes(file), first);
+  EXPECT_FALSE(fs::exists(file + ".level-tool-tmp"));
+}
+
+TEST_F(LevelToolCli, RefusedRunsLeaveTheTemplateByteForByte) {
+  struct Case {
+    const char* what;
+    std::string grid;
+    std::string levelTemplate;
+    std::vector<std::string> extra;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"zero tiles", Grid("zero_tiles.grid"), "level.tpl.json", {},
+       "Trying to save tiles positions having zero tiles on scene.\n"},
+      {"zero tiles, component named", Grid("zero_tiles.grid"), "bad/no_level_component.tpl.json",
+       {"--component", "LevelDefault"}, "Trying to save tiles positions having zero tiles on scene.\n"},
+      {"bad grid", Grid("bad/unknown_symbol.grid"), "level.tpl.json", {}, "unknown_symbol.grid:7: column 2: "},
+      {"not JSON", Grid("rect.grid"), "bad/not_json.tpl.json", {}, "not_json.tpl.json: malformed JSON: parse error at line 5"},
+      {"root not an object", Grid("rect.grid"), "bad/root_not_object.tpl.json", {},
+       "root_not_object.tpl.json: the template's root is not a JSON object"},
+      {"no component holds tilesPoints", Grid("rect.grid"), "bad/no_level_component.tpl.json", {},
+       "no_level_component.tpl.json: no root component holds \"tilesPoints\"; name the level component with --component"},
+      {"two hold tilesPoints", Grid("rect.grid"), "bad/two_level_components.tpl.json", {},
+       "two_level_components.tpl.json: 2 root components hold \"tilesPoints\"; name the one to save with --component"},
+      {"named component missing", Grid("rect.grid"), "level.tpl.json", {"--component", "LevelTipToe"},
+       "level.tpl.json: the template's root has no component of type \"LevelTipToe\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = Template(c.levelTemplate);
+    const std::string bytes = ReadBytes(file);
+    std::vector<std::string> args = c.extra;
+    args.push_back(c.grid);
+    args.push_back(file);
+    const ToolRun r = Tool(args);
+    EXPECT_EQ(r.exitCode, LevelTool::kExitFailed);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    EXPECT_EQ(ReadBytes(file), bytes);
+  }
+}
+
+TEST_F(LevelToolCli, ANamedComponentIsChosenAmongSeveralAndGivenTheLayout) {
+  const std::string file = Template("bad/two_level_components.tpl.json");
+  ASSERT_EQ(Tool({"--component", "Other", Grid("gap_4_0.grid"), file}).exitCode, LevelTool::kExitSaved);
+  const eng::Json after = eng::ReadJsonFile(file, file);
+  EXPECT_EQ(after["components"][0]["tilesPoints"].size(), 0u);
+  EXPECT_EQ(after["components"][1]["tilesPoints"].size(), 4u);
+
+  const std::string bare = Template("bad/no_level_component.tpl.json");
+  ASSERT_EQ(Tool({"--component", "LevelDefault", Grid("gap_4_0.grid"), bare}).exitCode, LevelTool::kExitSaved);
+  EXPECT_EQ(eng::ReadJsonFile(bare, bare)["components"][0]["tilesPoints"].size(), 4u);
+}
+
+TEST_F(LevelToolCli, ABadCommandLineShowsTheUsage) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {}, {"a.grid"}, {"a.grid", "b", "c"}, {"--component"}, {"--component", "", "a", "b"}, {"--help"},
+           {"--force", "a", "b"}}) {
+    const ToolRun r = Tool(args);
+    EXPECT_EQ(r.exitCode, LevelTool::kExitUsage);
+    EXPECT_NE(r.err.find("usage: level-tool"), std::string::npos);
+  }
+}
+
+// The executable as a designer runs it: exit codes and where each line goes.
+ToolRun RunBinary(const std::string& args) {
+  ToolRun r;
+  const fs::path errFile = fs::temp_directory_path() / ("level-tool-err-" + std::to_string(getpid()));
+  FILE* p = popen((std::string(LEVEL_TOOL_BINARY) + " " + args + " 2>" + errFile.string()).c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf{};
+  while (auto n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
+  const int status = pclose(p);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.err = ReadBytes(errFile);
+  fs::remove(errFile);
+  return r;
+}
+
+TEST_F(LevelToolCli, TheExecutableSavesOnStdoutAndRefusesOnStderr) {
+  const std::string file = Template();
+  ToolRun r = RunBinary(Grid("gap_4_0.grid") + " " + file);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "Tiles positions saved 16!\n"
+            "2 islands\n"
+            "island 0: 2 tiles, first tile 0 at (0, 0, 0)\n"
+            "island 1: 2 tiles, first tile 2 at (6, 0, 0)\n");
+
+  const std::string bytes = ReadBytes(file);
+  r = RunBinary(Grid("zero_tiles.grid") + " " + file);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "Trying to save tiles positions having zero tiles on scene.\n");
+  EXPECT_EQ(ReadBytes(file), bytes);
+
+  r = RunBinary(Grid("bad/missing_pitch.grid") + " " + file);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("missing_pitch.grid:4: missing header \"pitch\""), std::string::npos) << r.err;
+
+  EXPECT_EQ(RunBinary("").exitCode, 2);
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+#include "tools/level_tool/tile_saves.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "engine/core/log.h"
+
+namespace LevelTool {
+
+float TilesPositionsFingerprint(std::span<const Kestrin::Utils::BasePoint> points) {
+  float sum = 0;
+  for (const auto& point : points) sum += eng::Vector3::Distance(point.position, eng::Vector3{});
+  return sum;
+}
+
+std::string FloatText(float value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+namespace {
+
+eng::Json Number(float value) {
+  // -0 and 0 are one place; whole numbers stay integers, as in hand-written files.
+  if (value == 0) return eng::Json(0);
+  constexpr float kExactIntegers = 16777216.0f;
+  if (std::trunc(value) == value && std::fabs(value) <= kExactIntegers) return eng::Json(static_cast<long long>(value));
+  // The shortest text of the float, read back as a double: 0.1f is written 0.1, not 0.10000000149011612.
+  const std::string text = FloatText(value);
+  double d = 0;
+  std::from_chars(text.data(), text.data() + text.size(), d);
+  return eng::Json(d);
+}
+
+}  // namespace
+
+eng::Json PointJson(const Kestrin::Utils::BasePoint& point) {
+  const auto& p = point.position;
+  const auto& r = point.rotation;
+  eng::Json json = eng::Json::object();
+  json["position"] = eng::Json::array({Number(p.x), Number(p.y), Number(p.z)});
+  json["rotation"] = eng::Json::array({Number(r.x), Number(r.y), Number(r.z), Number(r.w)});
+  return json;
+}
+
+bool SaveTilesPositions(std::span<const Kestrin::Utils::BasePoint> points, eng::Json& levelComponent) {
+  if (points.empty()) {
+    eng::Log::Error("Trying to save tiles positions having zero tiles on scene.");
+    return false;
+  }
+  eng::Json list = eng::Json::array();
+  for (const auto& point : points) list.push_back(PointJson(point));
+  levelComponent["tilesPoints"] = std::move(list);
+  eng::Log::Info("Tiles positions saved " + FloatText(TilesPositionsFingerprint(points)) + "!");
+  return true;
+}
+
+}  // namespace LevelTool
