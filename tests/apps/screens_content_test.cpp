@@ -34,7 +34,8 @@
 #include "game/flow/screens/lose.h"
 #include "game/flow/screens/success.h"
 #include "game/testing/game_host.h"
-#include "content_host.h"
+#include "game/flow/content_host.h"
+#include "tools/tools_types.h"
 
 namespace screens_content_test {
 namespace {
@@ -46,6 +47,7 @@ class ShippedScreens : public ::testing::Test {
   // The main scene alone, as the scene flag starts it, over the content's resources (indexed first, as the
   // game binary does, and kept until the engine has gone).
   ShippedScreens() {
+    Tools::RegisterToolsTypes();  // the main scene holds the race driver
     resources = std::make_unique<eng::Resources>(FromContent().contentRoot);
     eng::Engine& engine = host.GetEngine();
     eng::ApplyProject(engine, eng::LoadProject(FromContent().contentRoot));
