@@ -1,8 +1,7 @@
 // The shipped countdown, success and lose screens drawn offscreen (SDL's offscreen driver over Mesa's EGL, as
-// CI runs it), with pixels checked well inside the shapes they should fill.
+// CI runs it), with pixels checked well inside the shapes they should fill. GL_SCREENSHOT_DIR keeps the pictures.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -11,10 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/screen.h"
-#include "engine/platform/sdl/sdl_window.h"
 #include "engine/render/camera.h"
-#include "engine/render/gl/gl_renderer.h"
-#include "engine/render/gl/png_file.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/freetype_text_metrics.h"
 #include "engine/ui/rect_transform.h"
@@ -22,7 +18,8 @@
 #include "framework/ui/canvas_manager.h"
 #include "game/flow/screens/lose.h"
 #include "game/flow/screens/success.h"
-#include "game/testing/game_host.h"
+#include "game/game_types.h"
+#include "engine/render_gl/gl_screenshot_fixture.h"
 #include "tests/pixel_checks.h"
 
 namespace screens_screenshot_test {
@@ -35,7 +32,7 @@ using pixel_checks::PixelAt;
 // 1080 x 1920 canvas units on 360 x 640 pixels: a third of a pixel per unit.
 constexpr int kWidth = 360;
 constexpr int kHeight = 640;
-const Color kClear{0.5f, 0.5f, 0.5f, 1};
+using gl_screenshot::kClear;
 
 /// The pixel of canvas point (x, y), from the canvas centre with y up.
 struct Px {
@@ -43,31 +40,18 @@ struct Px {
 };
 constexpr Px At(float x, float y) { return {static_cast<int>(kWidth / 2 + x / 3), static_cast<int>(kHeight / 2 - y / 3)}; }
 
-class ScreensScreenshot : public ::testing::Test {
+class ScreensScreenshot : public gl_screenshot::GlScreenshot {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    width_ = kWidth;
+    height_ = kHeight;
     eng::Screen::SetSize(kWidth, kHeight);
-    eng::SdlWindow::Options options;
-    options.title = "screens screenshot test";
-    options.width = kWidth;
-    options.height = kHeight;
-    options.resizable = false;
-    options.offscreen = true;
-    try {
-      window = &host.GetEngine().AddModule<eng::SdlWindow>(options);
-      renderer = &host.GetEngine().AddModule<eng::GlRenderer>(&eng::SdlWindow::GetProcAddress, eng::GlRendererOptions{});
-    } catch (const std::exception& e) {
-      FAIL() << "no OpenGL 3.3 core context could be made offscreen: " << e.what();
-    }
+    GlScreenshot::SetUp();
+    Zarvik::RegisterGameTypes();
     eng::TextMetrics::SetCurrent(eng::FreeTypeTextMetrics::OpenFirst(eng::FreeTypeTextMetrics::DefaultFontCandidates()));
     resources = std::make_unique<eng::Resources>(std::string(GAME_SOURCE_DIR) + "/content");
-    host.GetEngine().Start();
-    eng::GameObject* cam = eng::CreateGameObject("Main Camera");
-    cam->SetTag("MainCamera");
-    auto* camera = cam->AddComponent<eng::Camera>();
-    camera->SetClearFlags(eng::CameraClearFlags::SolidColor);
-    camera->SetBackgroundColor(kClear);
+    host_.GetEngine().Start();
+    MakeCamera()->GetGameObject()->SetTag("MainCamera");
   }
   void TearDown() override { eng::TextMetrics::SetCurrent(nullptr); }
 
@@ -81,18 +65,13 @@ class ScreensScreenshot : public ::testing::Test {
     EXPECT_NE(tpl, nullptr) << templatePath;
     eng::GameObject* screen = tpl ? eng::Instantiate(*tpl, root->GetTransform()) : nullptr;
     root->SetActive(true);
-    host.Step(1);
+    host_.Step(1);
     return screen;
   }
 
   eng::RgbaImage Render() {
-    host.Step(1);
-    renderer->Render(window->DrawableWidth(), window->DrawableHeight());
-    EXPECT_EQ(renderer->LastFrameStats().glErrors, 0);
-    // SCREENS_SHOT_DIR keeps the pictures for a look.
-    if (const char* dir = std::getenv("SCREENS_SHOT_DIR"))
-      renderer->SaveScreenshotPng(std::string(dir) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png", nullptr);
-    return renderer->ReadPixels();
+    host_.Step(1);
+    return RenderFrame();
   }
 
   /// Pixels in the box around `centre` (half-sizes in pixels) within `tolerance` of `color`.
@@ -105,21 +84,18 @@ class ScreensScreenshot : public ::testing::Test {
   }
 
   std::unique_ptr<eng::Resources> resources;
-  Zarvik::Testing::GameHost host;
-  eng::SdlWindow* window = nullptr;
-  eng::GlRenderer* renderer = nullptr;
 };
 
 // The panels as the templates colour them, and the dark backdrop at 0.75 over the clear colour.
 const Color kPanel{0.13f, 0.14f, 0.22f, 1};
-const Color kBackdrop{0.04f * 0.75f + 0.5f * 0.25f, 0.05f * 0.75f + 0.5f * 0.25f, 0.1f * 0.75f + 0.5f * 0.25f, 1};
+const Color kBackdrop{0.04f * 0.75f + kClear.r * 0.25f, 0.05f * 0.75f + kClear.g * 0.25f, 0.1f * 0.75f + kClear.b * 0.25f, 1};
 const Color kYellow{1, 0.84f, 0.16f, 1};
 
 TEST_F(ScreensScreenshot, ACountdownTickDrawsItsNumberInYellowOverTheLevel) {
   Screen("UI/Countdown");
   Kestrin::Events::CountdownStart.Call();
   Kestrin::Events::CountdownTik.Call(3);
-  host.AdvanceSeconds(0.6f);
+  host_.AdvanceSeconds(0.6f);
   const eng::RgbaImage image = Render();
   // The "3" fills a good part of its box; the searching text is gone and the rest is the level behind.
   EXPECT_GT(CountNear(image, At(0, 420), 40, 40, kYellow), 300);
@@ -132,7 +108,7 @@ TEST_F(ScreensScreenshot, TheSuccessScreenDrawsItsPanelWinnerTextAndContinueButt
   auto* success = g->GetComponent<Zarvik::Game::UI::Success>();
   ASSERT_NE(success, nullptr);
   success->Show();
-  host.AdvanceSeconds(1.2f);
+  host_.AdvanceSeconds(1.2f);
   const eng::RgbaImage image = Render();
   EXPECT_TRUE(Near(PixelAt(image, 12, 40), kBackdrop, 6));
   EXPECT_TRUE(Near(PixelAt(image, At(-430, 0).x, At(-430, 0).y), kPanel, 4));
@@ -145,7 +121,7 @@ TEST_F(ScreensScreenshot, TheLoseScreenDrawsItsSkipAndOnceFadedInItsRetryButton)
   auto* lose = g->GetComponent<Zarvik::Game::UI::Lose>();
   ASSERT_NE(lose, nullptr);
   lose->Show();
-  host.AdvanceSeconds(3);
+  host_.AdvanceSeconds(3);
   const eng::RgbaImage image = Render();
   EXPECT_TRUE(Near(PixelAt(image, 12, 40), kBackdrop, 6));
   EXPECT_TRUE(Near(PixelAt(image, At(-420, 100).x, At(-420, 100).y), kPanel, 4));
