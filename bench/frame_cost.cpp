@@ -3,9 +3,6 @@
 // Each iteration draws and waits for the GPU, so the time is the whole frame, not only its submission.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,9 +10,6 @@
 #include "engine/assets/type_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
-#include "engine/platform/sdl/sdl_window.h"
-#include "engine/render/camera.h"
-#include "engine/render/gl/gl_renderer.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
@@ -26,6 +20,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "bench/offscreen_frames.h"
 #include "framework/testing/framework_host.h"
 
 namespace {
@@ -34,12 +29,7 @@ using eng::Color;
 using eng::Vector2;
 
 void BuildLevel() {
-  auto* cameraObject = eng::CreateGameObject("Main Camera");
-  cameraObject->GetTransform()->SetPosition({0, 14, -16});
-  cameraObject->GetTransform()->SetEulerAngles({45, 0, 0});
-  auto* camera = cameraObject->AddComponent<eng::Camera>();
-  camera->SetClearFlags(eng::CameraClearFlags::SolidColor);
-  camera->SetBackgroundColor({0.55f, 0.75f, 0.95f, 1});
+  bench::MakeLevelCamera();
 
   eng::RenderSettings::SetFogEnabled(true);
   eng::RenderSettings::SetFogMode(eng::FogMode::ExponentialSquared);
@@ -101,46 +91,16 @@ void BuildUi() {
 }
 
 void BM_FrameCost(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
   Kestrin::FrameworkHost host;
   eng::RegisterUiTypes();
   eng::TextMetrics::SetCurrent(eng::FreeTypeTextMetrics::OpenFirst(eng::FreeTypeTextMetrics::DefaultFontCandidates()));
-  std::unique_ptr<eng::SdlWindow> window;
-  std::unique_ptr<eng::GlRenderer> renderer;
-  try {
-    eng::SdlWindow::Options options;
-    options.offscreen = true;
-    options.width = 720;
-    options.height = 1280;
-    window = std::make_unique<eng::SdlWindow>(options);
-    renderer = std::make_unique<eng::GlRenderer>(&eng::SdlWindow::GetProcAddress);
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-    return;
-  }
+  bench::OffscreenFrames frames;
+  if (!frames.Open(state)) return;
   BuildLevel();
   BuildUi();
   host.Step(1);  // canvases take the screen's size in their late-frame pass
-  // The first frame uploads meshes and rasterises glyphs; steady frames are what the player feels.
-  renderer->Render(window->DrawableWidth(), window->DrawableHeight());
-  renderer->Finish();
   // For a look at what is being timed: FRAME_COST_SCREENSHOT=/tmp/frame.png
-  if (const char* path = std::getenv("FRAME_COST_SCREENSHOT")) renderer->SaveScreenshotPng(path);
-
-  std::vector<double> frameMs;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    renderer->Render(window->DrawableWidth(), window->DrawableHeight());
-    renderer->Finish();
-    frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
-  std::sort(frameMs.begin(), frameMs.end());
-  const eng::GlFrameStats& stats = renderer->LastFrameStats();
-  state.counters["median_frame_ms"] = frameMs.empty() ? 0 : frameMs[frameMs.size() / 2];
-  state.counters["draw_calls"] = stats.drawCalls;
-  state.counters["mesh_instances"] = stats.meshInstances;
-  state.counters["ui_quads"] = stats.uiQuads;
-  state.SetLabel(renderer->RendererName());
+  frames.TimeFrames(state, "FRAME_COST_SCREENSHOT");
 }
 BENCHMARK(BM_FrameCost)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

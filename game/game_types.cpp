@@ -4,6 +4,7 @@
 #include "game/economy/economy_types.h"
 #include "game/flow/flow_types.h"
 #include "game/flow/world_map/world_map_types.h"
+#include "game/flow/screens/screens_types.h"
 #include "game/levels/levels_types.h"
 #include "game/levels/mode_hiders.h"
 #include "game/racers/racers_types.h"
@@ -17,6 +18,7 @@ void RegisterGameTypes() {
   // Each area adds its registration function to this list as its first content types arrive.
   RegisterFlowTypes();
   RegisterLobbyTypes();
+  RegisterFlowScreensTypes();
   RegisterLevelsTypes();
   RegisterRacersTypes();
   RegisterEconomyTypes();

@@ -8,7 +8,7 @@ namespace Tools {
 
 void RegisterToolsTypes() {
   Zarvik::RegisterGameTypes();
-  for (auto area : {RegisterSamplesTypes}) area();
+  for (auto area : {RegisterSamplesTypes, RegisterRaceDriverTypes}) area();
 }
 
 }  // namespace Tools

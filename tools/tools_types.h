@@ -9,5 +9,6 @@ void RegisterToolsTypes();
 
 // The areas, one per folder.
 void RegisterSamplesTypes();
+void RegisterRaceDriverTypes();
 
 }  // namespace Tools

@@ -34,11 +34,15 @@
 #include "framework/core/auto_loader.h"
 #include "framework/core/framework_types.h"
 #include "framework/core/scriptable_manager.h"
+#include "tools/race_driver/play_through.h"
 #include "tools/tools_types.h"
 
 namespace {
 
 enum class Mode { Headless, Window, Offscreen };
+
+/// Game seconds a played level may take at most before a play-through gives up.
+constexpr double kPlayThroughSecondsPerLevel = 120;
 
 std::string DefaultContentDir() {
   if (const char* env = std::getenv("GAME_CONTENT_DIR"); env && *env) return env;
@@ -182,6 +186,12 @@ int Run(const game_app::Options& options) {
     engine.Scenes().SetBuildScenes(buildScenes);
     engine.Scenes().LoadScene(startScene, eng::LoadSceneMode::Single);
   }
+  // --levels: the race driver plays the levels by itself; every state switch is one line.
+  std::unique_ptr<Tools::PlayThrough> playThrough;
+  if (options.levels)
+    playThrough = std::make_unique<Tools::PlayThrough>(*options.levels, [](const std::string& line) {
+      std::printf("%s\n", line.c_str());
+    });
   if (report) {
     std::printf("start-up services, in order: %s\n", Join(Kestrin::AutoLoader::Started()).c_str());
     std::printf("settings assets loaded: %zu\n", Kestrin::ScriptableManager::Count());
@@ -194,6 +204,9 @@ int Run(const game_app::Options& options) {
     frames = *options.frames;
   } else if (options.seconds) {
     frames = game_app::FramesFor(*options.seconds, options.delta);
+  } else if (playThrough) {
+    // A level that never ends must not hold the run for ever.
+    frames = game_app::FramesFor(kPlayThroughSecondsPerLevel * *options.levels, options.delta);
   } else if (mode == Mode::Headless) {
     frames = 300;
   } else if (!options.screenshot.empty()) {
@@ -213,10 +226,18 @@ int Run(const game_app::Options& options) {
     if (frames && frame == *frames && renderer && !options.screenshot.empty())
       renderer->RequestScreenshot(options.screenshot);
     engine.Step(delta);
+    if (playThrough && playThrough->Done()) break;
     if (frame == 1)
       firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   }
 
+  if (playThrough) {
+    if (!playThrough->Done()) {
+      std::fprintf(stderr, "game: the play-through ended after %d of %d levels: the run's frames ran out\n",
+                   playThrough->LevelsPlayed(), *options.levels);
+      return 1;
+    }
+  }
   const auto& t = engine.GetTime();
   std::printf("ran %lld frames: %.3f s of game time; first frame done %.1f ms after start\n",
               static_cast<long long>(t.frameCount), t.time, firstFrameMs);
@@ -228,6 +249,8 @@ int Run(const game_app::Options& options) {
   if (!options.screenshot.empty()) std::printf("screenshot: %s\n", options.screenshot.c_str());
   for (auto* s : engine.Scenes().LoadedScenes())
     std::printf("  scene '%s': %zu objects\n", s->GetName().c_str(), s->ObjectCount());
+  if (playThrough)
+    for (const auto& line : Tools::PlayThrough::StoredLines(*player.store)) std::printf("%s\n", line.c_str());
   return 0;
 }
 

@@ -60,6 +60,8 @@ std::string HelpText() {
          "  --seconds S       run until S seconds of real frame time have passed, 0.001 to 86400\n"
          "  --delta S         length of one frame in seconds, 0.0001 to 1 (default 0.0166667)\n"
          "  --content DIR     content folder (default: the repository's content/, or $GAME_CONTENT_DIR)\n"
+"  --levels N        play N levels, 1 to 1000, with the race driver's seeded script, then stop in\n"
+         "                    the lobby, printing each state and the stored level, coins and bricks\n"
          "  --seed N          seed of the random generator, 0 to 18446744073709551615 (default 1)\n"
          "  --data-dir DIR    folder of the player's saved data (default: $GAME_DATA_DIR, else\n"
          "                    $XDG_DATA_HOME/tile-racer or ~/.local/share/tile-racer)\n"
@@ -147,6 +149,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       o.seed = s;
+    } else if (a == "--levels") {
+      const auto* v = value("a whole number of levels");
+      if (!v) return std::nullopt;
+      int n = 0;
+      if (!ParseInRange(*v, 1, kMaxLevels, n)) {
+        error = "--levels expects a whole number from 1 to 1000, got '" + *v + "'";
+        return std::nullopt;
+      }
+      o.levels = n;
     } else if (a == "--scene") {
       const auto* v = value("a scene name");
       if (!v) return std::nullopt;

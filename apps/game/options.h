@@ -20,6 +20,8 @@ struct Options {
   /// Saves the last frame of the run to this PNG (draws offscreen when there is no display).
   std::string screenshot;
   std::uint64_t seed = 1;
+  /// Plays this many levels through the race driver's script, then stops in the lobby.
+  std::optional<int> levels;
   /// Content scene to start on instead of build index 0 (a name under content/scenes/, no extension).
   std::string scene;
   /// Remote configuration values the publisher SDK stand-in answers with, in the order given.
@@ -33,6 +35,7 @@ inline constexpr double kMinSeconds = 0.001;
 inline constexpr double kMaxSeconds = 86'400;
 inline constexpr double kMinDelta = 0.0001;
 inline constexpr double kMaxDelta = 1;
+inline constexpr int kMaxLevels = 1000;
 
 /// Parses argv; on a bad flag or value returns nothing and sets `error` to a message naming the flag, the
 /// value and what the flag accepts.

@@ -147,7 +147,8 @@ void Camera::DescribeFields(Fields<Camera>& f) {
       .Range(1e-4, 1e7)("clearFlags", &Camera::clearFlags_)("backgroundColor", &Camera::backgroundColor_)(
           "cullingMask", &Camera::cullingMask_)("depth", &Camera::depth_)("orthographic", &Camera::orthographic_)(
           "orthographicSize", &Camera::orthographicSize_)
-      .Range(1e-4, 1e6)("rect", &Camera::rect_);
+      .Range(1e-4, 1e6)("rect", &Camera::rect_)("drawOverUi", &Camera::drawOverUi_)(
+          "uiSortingOrder", &Camera::uiSortingOrder_);
 }
 
 }  // namespace eng

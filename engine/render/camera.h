@@ -2,7 +2,8 @@
 // Cameras as data: lens, clip planes, background, culling and draw order. The GL back end draws the
 // cameras of AllCameras() in order, each into its PixelRect(), with ProjectionMatrix() * WorldToCameraMatrix().
 //   {"$type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 1000, "clearFlags": "solidColor",
-//    "backgroundColor": {"r": 0.2, "g": 0.3, "b": 0.5, "a": 1}, "cullingMask": -1, "depth": 0}
+//    "backgroundColor": {"r": 0.2, "g": 0.3, "b": 0.5, "a": 1}, "cullingMask": -1, "depth": 0,
+//    "drawOverUi": false, "uiSortingOrder": 0}
 //
 // Spaces: camera space is the camera's own frame without scale (left-handed, +z forward, +y up). Viewport
 // coordinates run from (0, 0) at the bottom-left to (1, 1) at the top-right of the camera's rect, with z the
@@ -69,6 +70,13 @@ class Camera : public Component {
   /// Half the view's height in world units, when orthographic.
   float GetOrthographicSize() const { return orthographicSize_; }
   void SetOrthographicSize(float size) { orthographicSize_ = size; }
+  /// A camera over the UI draws after the screen-overlay canvases whose sorting order is below its
+  /// UiSortingOrder and under the others, so 3D objects can stand between a screen's background and its
+  /// buttons. It usually clears depth only. Other cameras draw before every canvas.
+  bool DrawsOverUi() const { return drawOverUi_; }
+  void SetDrawsOverUi(bool over) { drawOverUi_ = over; }
+  int GetUiSortingOrder() const { return uiSortingOrder_; }
+  void SetUiSortingOrder(int order) { uiSortingOrder_ = order; }
   /// The part of the screen drawn into, as fractions of it ((0, 0, 1, 1) is all of it).
   Rect GetRect() const { return rect_; }
   void SetRect(Rect rect) { rect_ = rect; }
@@ -117,6 +125,8 @@ class Camera : public Component {
   bool orthographic_ = false;
   float orthographicSize_ = 5;
   Rect rect_{0, 0, 1, 1};
+  bool drawOverUi_ = false;
+  int uiSortingOrder_ = 0;
 };
 
 }  // namespace eng

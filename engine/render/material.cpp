@@ -28,9 +28,28 @@ void Set(std::vector<MaterialSlot<V>>& slots, int id, V value) {
 
 }  // namespace
 
-const std::vector<std::string>& Material::KnownShaders() {
-  static const std::vector<std::string> names = {"Game/Tile"};
+namespace {
+// The shaders that blend whatever the colour's alpha says.
+const std::vector<std::string>& SeeThroughShaders() {
+  static const std::vector<std::string> names = {"Sprites/Default"};
   return names;
+}
+}  // namespace
+
+const std::vector<std::string>& Material::KnownShaders() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all = {"Game/Tile"};
+    all.insert(all.end(), SeeThroughShaders().begin(), SeeThroughShaders().end());
+    return all;
+  }();
+  return names;
+}
+
+bool Material::IsSeeThrough() const {
+  const auto& blending = SeeThroughShaders();
+  if (std::find(blending.begin(), blending.end(), shader_) != blending.end()) return true;
+  const auto* color = Find(colors_, MainColorId());
+  return color && color->value.a < 1;
 }
 
 std::shared_ptr<Material> Material::CopyOf(const Material& source) {

@@ -82,6 +82,9 @@ class Material : public Asset, public std::enable_shared_from_this<Material> {
   void SetShader(std::string shader) { shader_ = std::move(shader); }
   /// The shaders the renderer draws; a material file naming another is refused.
   static const std::vector<std::string>& KnownShaders();
+  /// Whether the back end draws it blended over what is behind, in the see-through pass (back to front,
+  /// leaving the depth as it is): a blending shader, or a main colour with alpha below 1.
+  bool IsSeeThrough() const;
 
   /// Ids of the properties the game uses most.
   static int MainColorId();    // "_Color"

@@ -9,13 +9,20 @@ namespace eng {
 std::shared_ptr<Mesh> Mesh::CopyOf(const Mesh& source) {
   auto copy = std::make_shared<Mesh>();
   copy->SetName(source.GetName() + " (Instance)");
-  copy->vertices_ = source.vertices_;
-  copy->normals_ = source.normals_;
-  copy->uvs_ = source.uvs_;
-  copy->colors_ = source.colors_;
-  copy->triangles_ = source.triangles_;
-  copy->bounds_ = source.bounds_;
+  copy->CopyDataFrom(source);
   return copy;
+}
+
+void Mesh::CopyDataFrom(const Mesh& source) {
+  if (&source == this) return;
+  vertices_ = source.vertices_;
+  normals_ = source.normals_;
+  uvs_ = source.uvs_;
+  colors_ = source.colors_;
+  triangles_ = source.triangles_;
+  blendShapes_ = source.blendShapes_;
+  bounds_ = source.bounds_;
+  ++version_;
 }
 
 void Mesh::SetVertices(std::vector<Vector3> vertices) {
@@ -27,6 +34,7 @@ void Mesh::SetVertices(std::vector<Vector3> vertices) {
     normals_.clear();
     uvs_.clear();
     colors_.clear();
+    blendShapes_.clear();
   }
   vertices_ = std::move(vertices);
   RecalculateBounds();
@@ -76,8 +84,52 @@ void Mesh::Clear() {
   uvs_.clear();
   colors_.clear();
   triangles_.clear();
+  blendShapes_.clear();
   bounds_ = {};
   ++version_;
+}
+
+int Mesh::AddBlendShape(std::string name, std::vector<Vector3> deltaVertices, std::vector<Vector3> deltaNormals) {
+  if (deltaVertices.size() != vertices_.size())
+    throw std::invalid_argument("Mesh::AddBlendShape: " + std::to_string(deltaVertices.size()) +
+                                " vertex offsets for " + std::to_string(vertices_.size()) + " vertices");
+  if (!deltaNormals.empty() && deltaNormals.size() != vertices_.size())
+    throw std::invalid_argument("Mesh::AddBlendShape: " + std::to_string(deltaNormals.size()) +
+                                " normal offsets for " + std::to_string(vertices_.size()) + " vertices");
+  if (GetBlendShapeIndex(name) >= 0)
+    throw std::invalid_argument("Mesh::AddBlendShape: there is already a blend shape \"" + name + "\"");
+  blendShapes_.push_back({std::move(name), std::move(deltaVertices), std::move(deltaNormals)});
+  ++version_;
+  return BlendShapeCount() - 1;
+}
+
+int Mesh::GetBlendShapeIndex(std::string_view name) const {
+  for (std::size_t i = 0; i < blendShapes_.size(); ++i)
+    if (blendShapes_[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+void Mesh::ClearBlendShapes() {
+  blendShapes_.clear();
+  ++version_;
+}
+
+void Mesh::Blend(std::span<const float> weights, std::vector<Vector3>& vertices, std::vector<Vector3>& normals) const {
+  vertices = vertices_;
+  normals = normals_;
+  const std::size_t shapes = std::min(weights.size(), blendShapes_.size());
+  bool normalsMoved = false;
+  for (std::size_t s = 0; s < shapes; ++s) {
+    const float w = weights[s] / 100.0f;
+    if (w == 0) continue;
+    const BlendShape& shape = blendShapes_[s];
+    for (std::size_t i = 0; i < vertices.size(); ++i) vertices[i] += shape.deltaVertices[i] * w;
+    if (normals.empty() || shape.deltaNormals.empty()) continue;
+    for (std::size_t i = 0; i < normals.size(); ++i) normals[i] += shape.deltaNormals[i] * w;
+    normalsMoved = true;
+  }
+  if (normalsMoved)
+    for (auto& n : normals) n = n.Normalized();
 }
 
 void Mesh::RecalculateNormals() {

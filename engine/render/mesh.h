@@ -4,8 +4,14 @@
 //
 // Triangles wind clockwise when seen from their front (the engine is left-handed, +z forward), so a GL back
 // end sets glFrontFace(GL_CW). Normals, uvs and colours are either empty or hold one entry per vertex.
+//
+// Blend shapes (morph targets) are offsets per vertex that a skinned mesh renderer adds by weight: 0 is the
+// base, 100 the target.
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/assets/asset.h"
@@ -14,6 +20,14 @@
 #include "engine/math/vector.h"
 
 namespace eng {
+
+/// A morph target: what each vertex (and its normal) moves by at weight 100.
+struct BlendShape {
+  std::string name;
+  std::vector<Vector3> deltaVertices;
+  /// Empty, or one per vertex.
+  std::vector<Vector3> deltaNormals;
+};
 
 class Mesh : public Asset, public std::enable_shared_from_this<Mesh> {
  public:
@@ -42,8 +56,23 @@ class Mesh : public Asset, public std::enable_shared_from_this<Mesh> {
   /// Throws std::invalid_argument (count not a multiple of 3) or std::out_of_range (an index outside the
   /// vertices), changing nothing.
   void SetTriangles(std::vector<int> triangles);
-  /// Removes every vertex, attribute and triangle.
+  /// Removes every vertex, attribute, triangle and blend shape.
   void Clear();
+  /// Takes every array, blend shape and the bounds of `source` (the name stays).
+  void CopyDataFrom(const Mesh& source);
+
+  /// Adds a target and returns its index. Throws std::invalid_argument, changing nothing, when a count is
+  /// not VertexCount() (normals' offsets may be empty) or the name is taken. A new vertex count drops
+  /// every target.
+  int AddBlendShape(std::string name, std::vector<Vector3> deltaVertices, std::vector<Vector3> deltaNormals = {});
+  const std::vector<BlendShape>& BlendShapes() const { return blendShapes_; }
+  int BlendShapeCount() const { return static_cast<int>(blendShapes_.size()); }
+  /// -1 when no target has that name.
+  int GetBlendShapeIndex(std::string_view name) const;
+  void ClearBlendShapes();
+  /// The vertices with each target's offsets times weights[i] / 100 added (weights past the targets are
+  /// ignored, missing ones count as 0), and the normals likewise, normalised again (empty without normals).
+  void Blend(std::span<const float> weights, std::vector<Vector3>& vertices, std::vector<Vector3>& normals) const;
 
   /// Smooth normals per vertex from the area-weighted normals of the triangles that use it; vertices
   /// shared by no triangle get the zero vector. Flat shading needs vertices that are not shared.
@@ -67,6 +96,7 @@ class Mesh : public Asset, public std::enable_shared_from_this<Mesh> {
   std::vector<Vector2> uvs_;
   std::vector<Color> colors_;
   std::vector<int> triangles_;
+  std::vector<BlendShape> blendShapes_;
   Bounds bounds_{};
   std::uint64_t version_ = 0;
 };

@@ -7,14 +7,14 @@
 namespace eng {
 
 namespace {
-// Ten kilometres: far beyond any level, and well inside what float vertices hold to the millimetre.
-constexpr double kMaxShapeExtent = 1e4;
-constexpr detail::EnumNames<PrimitiveShape, 6> kShapeNames{{{PrimitiveShape::None, ""},
+constexpr detail::EnumNames<PrimitiveShape, 8> kShapeNames{{{PrimitiveShape::None, ""},
                                                              {PrimitiveShape::Box, "box"},
                                                              {PrimitiveShape::Hexagon, "hexagon"},
                                                              {PrimitiveShape::Sphere, "sphere"},
                                                              {PrimitiveShape::Capsule, "capsule"},
-                                                             {PrimitiveShape::Plane, "plane"}}};
+                                                             {PrimitiveShape::Plane, "plane"},
+                                                             {PrimitiveShape::Gauge, "gauge"},
+                                                             {PrimitiveShape::Bag, "bag"}}};
 }  // namespace
 
 std::string_view PrimitiveShapeName(PrimitiveShape shape) { return detail::EnumName(kShapeNames, shape); }
@@ -43,24 +43,24 @@ std::shared_ptr<Mesh> BuildShape(const ShapeParameters& p) {
       return ProceduralMesh::Capsule(p.radius, p.height, segments(24));
     case PrimitiveShape::Plane:
       return ProceduralMesh::Plane(p.size.x, p.size.z, segments(1));
+    case PrimitiveShape::Gauge:
+      return ProceduralMesh::Gauge(p.size);
+    case PrimitiveShape::Bag:
+      return ProceduralMesh::Bag(p.radius, segments(24));
     case PrimitiveShape::None:
       break;
   }
   return nullptr;
 }
 
-Mesh* MeshFilter::GetSharedMesh() {
+Mesh* MeshSource::GetSharedMesh() {
   if (mesh_.WasSet()) return mesh_.Get();
   if (shape_.shape == PrimitiveShape::None) return nullptr;
   if (!built_ || !(builtFrom_ == shape_)) {
     std::shared_ptr<Mesh> fresh = BuildShape(shape_);
     // Refill the mesh already handed out, so a back end that caches it by address sees a new version.
     if (built_) {
-      built_->Clear();
-      built_->SetVertices(fresh->Vertices());
-      built_->SetNormals(fresh->Normals());
-      built_->SetUvs(fresh->Uvs());
-      built_->SetTriangles(fresh->Triangles());
+      built_->CopyDataFrom(*fresh);
       built_->SetName(fresh->GetName());
     } else {
       built_ = std::move(fresh);
@@ -70,19 +70,19 @@ Mesh* MeshFilter::GetSharedMesh() {
   return built_.get();
 }
 
-void MeshFilter::SetSharedMesh(Mesh* mesh) {
+void MeshSource::SetSharedMesh(Mesh* mesh) {
   held_ = mesh ? mesh->weak_from_this().lock() : nullptr;
   mesh_ = mesh;
   own_ = false;
 }
 
-void MeshFilter::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
+void MeshSource::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
   mesh_ = mesh.get();
   held_ = std::move(mesh);
   own_ = false;
 }
 
-Mesh* MeshFilter::GetMesh() {
+Mesh* MeshSource::GetMesh() {
   if (own_ && mesh_) return mesh_.Get();
   Mesh* shared = GetSharedMesh();
   if (!shared) return nullptr;
@@ -93,28 +93,6 @@ Mesh* MeshFilter::GetMesh() {
   return mesh_.Get();
 }
 
-void MeshFilter::DescribeFields(Fields<MeshFilter>& f) {
-  f.Property(
-       "mesh", [](const MeshFilter& m) { return m.mesh_.Get(); },
-       [](MeshFilter& m, Mesh* mesh) { m.SetSharedMesh(mesh); })
-      .Property(
-          "shape", [](const MeshFilter& m) { return m.shape_.shape; },
-          [](MeshFilter& m, PrimitiveShape s) { m.shape_.shape = s; })
-      .Property(
-          "size", [](const MeshFilter& m) { return m.shape_.size; }, [](MeshFilter& m, Vector3 v) { m.shape_.size = v; })
-      .Range(0, kMaxShapeExtent)
-      .Property(
-          "radius", [](const MeshFilter& m) { return m.shape_.radius; },
-          [](MeshFilter& m, float v) { m.shape_.radius = v; })
-      .Range(0, kMaxShapeExtent)
-      .Property(
-          "height", [](const MeshFilter& m) { return m.shape_.height; },
-          [](MeshFilter& m, float v) { m.shape_.height = v; })
-      .Range(0, kMaxShapeExtent)
-      .Property(
-          "segments", [](const MeshFilter& m) { return m.shape_.segments; },
-          [](MeshFilter& m, int v) { m.shape_.segments = v; })
-      .Range(0, 256);  // a sphere of n segments has about n * n vertices
-}
+void MeshFilter::DescribeFields(Fields<MeshFilter>& f) { DescribeMeshSource<MeshFilter, &MeshFilter::source_>(f); }
 
 }  // namespace eng

@@ -13,7 +13,7 @@ class MeshRenderer : public Renderer {
   ENG_COMPONENT(MeshRenderer)
 
   /// The mesh of the MeshFilter on the same object, or null.
-  Mesh* GetDrawnMesh() const;
+  Mesh* GetDrawnMesh() const override;
   /// Also needs a mesh with at least one triangle.
   bool IsDrawable() const override;
   /// The mesh's bounds in world space.

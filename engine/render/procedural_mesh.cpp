@@ -185,4 +185,40 @@ std::shared_ptr<Mesh> Plane(float width, float depth, int segments) {
   return b.Finish("Plane");
 }
 
+std::shared_ptr<Mesh> Gauge(Vector3 size) {
+  std::shared_ptr<Mesh> mesh = Box(size);
+  mesh->SetName("Gauge");
+  std::vector<Vector3> empty = mesh->Vertices();
+  std::vector<Vector3> fill(empty.size());
+  for (std::size_t i = 0; i < empty.size(); ++i) {
+    if (empty[i].x <= 0) continue;
+    empty[i].x = -size.x * 0.5f;
+    fill[i] = {size.x, 0, 0};
+  }
+  // Same count: the faces keep their normals and uvs, which stay right as the bar grows.
+  mesh->SetVertices(std::move(empty));
+  mesh->AddBlendShape("Fill", std::move(fill));
+  return mesh;
+}
+
+std::shared_ptr<Mesh> Bag(float radius, int segments) {
+  constexpr float kFlat = 0.2f;
+  std::shared_ptr<Mesh> mesh = Sphere(radius, segments);
+  mesh->SetName("Bag");
+  const std::vector<Vector3> round = mesh->Vertices();
+  const std::vector<Vector3> roundNormals = mesh->Normals();
+  std::vector<Vector3> flat(round.size()), flatNormals(round.size()), dv(round.size()), dn(round.size());
+  for (std::size_t i = 0; i < round.size(); ++i) {
+    flat[i] = {round[i].x, round[i].y * kFlat, round[i].z};
+    // An ellipsoid's normal: the sphere's with y divided by the squash.
+    flatNormals[i] = Vector3{roundNormals[i].x, roundNormals[i].y / kFlat, roundNormals[i].z}.Normalized();
+    dv[i] = round[i] - flat[i];
+    dn[i] = roundNormals[i] - flatNormals[i];
+  }
+  mesh->SetVertices(std::move(flat));
+  mesh->SetNormals(std::move(flatNormals));
+  mesh->AddBlendShape("Inflate", std::move(dv), std::move(dn));
+  return mesh;
+}
+
 }  // namespace eng::ProceduralMesh

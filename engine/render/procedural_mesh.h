@@ -30,4 +30,13 @@ std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f, int segm
 /// cells (at least 1): (segments + 1)^2 vertices, 2 * segments^2 triangles. uv (0, 0) is at -x, -z.
 std::shared_ptr<Mesh> Plane(float width = 10.0f, float depth = 10.0f, int segments = 1);
 
+/// A fuel gauge's bar: a box of `size` along x that starts empty, every vertex on its -x face, with one
+/// blend shape, "Fill", that moves the +x half out to the full length: weight w shows w % of the bar,
+/// filled from the -x end. 24 vertices, 12 triangles.
+std::shared_ptr<Mesh> Gauge(Vector3 size = {1, 0.2f, 0.2f});
+
+/// A bag lying flat: a sphere of `radius` squashed to a fifth of its height, with one blend shape,
+/// "Inflate", that blows it up into the full sphere (normals included). The vertices of Sphere.
+std::shared_ptr<Mesh> Bag(float radius = 0.5f, int segments = 24);
+
 }  // namespace eng::ProceduralMesh

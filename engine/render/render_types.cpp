@@ -4,6 +4,7 @@
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/sky_gradient.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
@@ -17,6 +18,7 @@ void RegisterRenderTypes() {
   ENG_REGISTER_COMPONENT(SkyGradient);
   ENG_REGISTER_COMPONENT(MeshFilter);
   ENG_REGISTER_COMPONENT(MeshRenderer);
+  ENG_REGISTER_COMPONENT(SkinnedMeshRenderer);
   ENG_REGISTER_COMPONENT(SpriteRenderer);
   ENG_REGISTER_ASSET(Material);
   ENG_REGISTER_ASSET(Texture2D);

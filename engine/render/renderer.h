@@ -14,6 +14,8 @@
 
 namespace eng {
 
+class Mesh;
+
 class Renderer : public Component {
  public:
   /// The material drawn with now (this renderer's own copy once GetMaterial made one); null when none
@@ -36,6 +38,8 @@ class Renderer : public Component {
   int GetSortingOrder() const { return sortingOrder_; }
   void SetSortingOrder(int order) { sortingOrder_ = order; }
 
+  /// The mesh the mesh pass draws with the material; null for renderers that draw no mesh.
+  virtual Mesh* GetDrawnMesh() const { return nullptr; }
   /// Whether the back end draws it this frame: enabled on an active object, with what it needs to draw.
   virtual bool IsDrawable() const { return IsActiveAndEnabled() && GetSharedMaterial(); }
   /// Box in world space around what it draws (at the object's position with no size when nothing).

@@ -4,15 +4,19 @@
 
 namespace eng {
 
-Bounds SpriteRenderer::GetBounds() const {
-  if (!sprite_) return Renderer::GetBounds();
+Rect SpriteRenderer::LocalRect() const {
+  if (!sprite_) return {};
   const Vector2 size = sprite_->WorldSize();
   Vector2 pivot = sprite_->Pivot();
   if (flipX_) pivot.x = 1 - pivot.x;
   if (flipY_) pivot.y = 1 - pivot.y;
-  const Vector3 lo{-pivot.x * size.x, -pivot.y * size.y, 0};
-  const Vector3 hi{(1 - pivot.x) * size.x, (1 - pivot.y) * size.y, 0};
-  return ToWorld(Bounds::FromMinMax(lo, hi));
+  return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+Bounds SpriteRenderer::GetBounds() const {
+  if (!sprite_) return Renderer::GetBounds();
+  const Rect r = LocalRect();
+  return ToWorld(Bounds::FromMinMax({r.xMin(), r.yMin(), 0}, {r.xMax(), r.yMax(), 0}));
 }
 
 void SpriteRenderer::DescribeFields(Fields<SpriteRenderer>& f) {

@@ -25,7 +25,10 @@ class SpriteRenderer : public Renderer {
 
   /// Needs a sprite; a material is optional.
   bool IsDrawable() const override { return IsActiveAndEnabled() && sprite_; }
-  /// The quad in world space, placed by the sprite's pivot (flips mirror it about the pivot).
+  /// The quad in the object's xy plane, placed by the sprite's pivot (flips mirror it about the pivot);
+  /// empty without a sprite.
+  Rect LocalRect() const;
+  /// LocalRect in world space.
   Bounds GetBounds() const override;
 
   static void DescribeFields(Fields<SpriteRenderer>& f);

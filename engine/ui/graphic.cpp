@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
 
 namespace eng {
@@ -32,7 +33,8 @@ bool Graphic::IsRaycastHit(Vector2 screenPoint) const {
   if (!raycastTarget || !IsActiveAndEnabled() || !GetCanvas()) return false;
   if (!CanvasGroup::GroupBlocksRaycasts(*GetGameObject())) return false;
   const RectTransform* rect = GetRectTransform();
-  return rect && RectTransform::RectangleContainsScreenPoint(*rect, screenPoint);
+  return rect && RectTransform::RectangleContainsScreenPoint(*rect, screenPoint) &&
+         RectMask2D::Shows(*GetGameObject(), screenPoint);
 }
 
 void Graphic::DescribeFields(Fields<Graphic>& f) {

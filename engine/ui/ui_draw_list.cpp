@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
 
 namespace eng {
@@ -35,7 +36,7 @@ void Walk(GameObject& g, Canvas& canvas, bool isBatchRoot, std::vector<Batch>& b
     if (!graphic->IsEnabled()) continue;
     const RectTransform* rect = graphic->GetRectTransform();
     if (!rect) continue;
-    items.push_back({graphic, &canvas, rect->GetWorldCorners(), graphic->GetDrawColor()});
+    items.push_back({graphic, &canvas, rect->GetWorldCorners(), graphic->GetDrawColor(), RectMask2D::Of(g)});
   }
   for (Transform* child : g.GetTransform()->Children()) Walk(*child->GetGameObject(), canvas, false, batches, items);
 }

@@ -10,6 +10,7 @@ namespace eng {
 
 class Canvas;
 class Graphic;
+class RectMask2D;
 
 struct UiDrawItem {
   /// An Image or a Text (RichText); dynamic_cast tells which, and the component holds the rest.
@@ -20,6 +21,8 @@ struct UiDrawItem {
   std::array<Vector3, 4> corners{};
   /// The graphic's colour with the canvas groups' alpha; transparent items are listed too.
   Color color{};
+  /// The nearest mask that clips it (RectMask2D::Of), whose parent masks clip it too; null when none.
+  const RectMask2D* mask = nullptr;
 };
 
 /// Batches are the enabled root canvases of active objects, plus nested canvases that override sorting,

@@ -5,6 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/layout_element.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/scroll_view.h"
@@ -16,6 +17,7 @@ void RegisterUiTypes() {
   ENG_REGISTER_COMPONENT(RectTransform);
   ENG_REGISTER_COMPONENT(Canvas);
   ENG_REGISTER_COMPONENT(CanvasGroup);
+  ENG_REGISTER_COMPONENT(RectMask2D);
   ENG_REGISTER_COMPONENT(EventSystem);
   ENG_REGISTER_COMPONENT(Image);
   ENG_REGISTER_COMPONENT(Text);

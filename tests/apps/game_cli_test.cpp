@@ -41,6 +41,10 @@ TEST(GameCliTest, BadFlagsAreClearErrorsWithExitCodeTwo) {
       {"--seed x", "--seed expects"},
       {"--data-dir", "--data-dir needs a value"},
       {"--headless --screenshot a.png", "cannot go with --headless"},
+      {"--levels", "--levels needs a value"},
+      {"--levels 0", "--levels expects a whole number from 1 to 1000, got '0'"},
+      {"--levels 1001", "got '1001'"},
+      {"--levels 2.5", "--levels expects"},
   };
   for (const auto& c : cases) {
     auto r = RunGame(c.flags, false);  // bad flags stop before any saved data is touched

@@ -2,6 +2,7 @@
 // pixels checked where the widgets should be.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -37,8 +38,8 @@ TEST(WidgetsScreenshotTest, TheWidgetScreenDrawsItsButtonsSwitchesAndMarker) {
   const Probe probes[] = {
       {"the background", 20, 20, 18, 20, 31},
       {"the marker, at home in the middle of its panel", 360, 667, 255, 51, 51},
-      {"the colour button's face", 133, 320, 255, 153, 26},
-      {"the scale button's face", 360, 320, 51, 128, 255},
+      {"the colour button's face, beside its label", 70, 295, 255, 153, 26},
+      {"the scale button's face, beside its label", 290, 295, 51, 128, 255},
       {"the switch's knob, off on the left", 152, 487, 77, 78, 86},
       {"the switch's track, white while off", 235, 487, 255, 255, 255},
       {"the sound switch's icon, green while sound is on", 527, 487, 77, 217, 89},
@@ -52,6 +53,17 @@ TEST(WidgetsScreenshotTest, TheWidgetScreenDrawsItsButtonsSwitchesAndMarker) {
     EXPECT_NEAR(px[1], p.g, 3);
     EXPECT_NEAR(px[2], p.b, 3);
   }
+
+  // The colour button's dark label, centred on its face (rows 283 to 356 of the picture).
+  int inkTop = image.height, inkBottom = -1;
+  for (int y = 283; y < 357; ++y)
+    for (int x = 50; x < 217; ++x)
+      if (image.At(x, y)[0] < 100) {
+        inkTop = std::min(inkTop, y);
+        inkBottom = std::max(inkBottom, y);
+      }
+  ASSERT_GE(inkBottom, 0) << "no label on the colour button";
+  EXPECT_NEAR((inkTop + inkBottom) * 0.5, 320, 3) << "label ink from row " << inkTop << " to " << inkBottom;
 }
 
 TEST(WidgetsScreenshotTest, TheSceneFlagStartsOnTheNamedSceneAloneOrFailsClearlyWithExitCodeOne) {

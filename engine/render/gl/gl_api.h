@@ -73,7 +73,17 @@ using ProcLoader = void* (*)(const char* name);
   X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                 \
   X(PFNGLTEXPARAMETERIPROC, TexParameteri)                 \
   X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                 \
-  X(PFNGLDELETETEXTURESPROC, DeleteTextures)
+  X(PFNGLDELETETEXTURESPROC, DeleteTextures)                 \
+  X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)               \
+  X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)               \
+  X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)         \
+  X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus) \
+  X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer) \
+  X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)               \
+  X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)             \
+  X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)             \
+  X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)       \
+  X(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, RenderbufferStorageMultisample)
 
 #define ENG_GL_DECLARE(type, name) extern type name;
 ENG_GL_FUNCTIONS(ENG_GL_DECLARE)

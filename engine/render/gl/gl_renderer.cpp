@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -19,15 +20,37 @@ void GlRenderer::Impl::Render(int w, int h) {
   width = std::max(1, w);
   height = std::max(1, h);
   gl::Disable(GL_SCISSOR_TEST);
+  BindTarget();
+  stats->samples = msaaFramebuffer ? samples : 0;
   gl::Viewport(0, 0, width, height);
   gl::DepthMask(GL_TRUE);
   // Whatever no camera covers is black rather than last frame's leftovers.
   gl::ClearColor(0, 0, 0, 1);
   gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  for (Camera* camera : Camera::AllCameras()) DrawCamera(*camera);
-  DrawUi();
+  if (atlas) atlas->BeginFrame();
+  GatherScene();
+  std::vector<Camera*> overUi;
+  for (Camera* camera : Camera::AllCameras()) {
+    if (camera->DrawsOverUi()) {
+      overUi.push_back(camera);
+    } else {
+      DrawCamera(*camera);
+    }
+  }
+  // By the canvas order they go above; at equal orders by depth, as AllCameras gave them.
+  std::stable_sort(overUi.begin(), overUi.end(),
+                   [](const Camera* a, const Camera* b) { return a->GetUiSortingOrder() < b->GetUiSortingOrder(); });
+  std::size_t next = 0;
+  for (Camera* camera : overUi) {
+    next = DrawUi(next, camera->GetUiSortingOrder());
+    DrawCamera(*camera);
+  }
+  DrawUi(next, std::nullopt);
   gl::Disable(GL_SCISSOR_TEST);
+  ResolveTarget();
   if (frame % 60 == 0) EvictUnused();
+  // Nothing gathered may outlive the frame: the objects can go before the next one.
+  scene.Clear();
   ThrottleFrames();
   for (int i = 0; i < 16 && gl::GetError() != GL_NO_ERROR; ++i) ++stats->glErrors;
 }
@@ -84,6 +107,7 @@ RgbaImage GlRenderer::ReadPixels() const {
   if (image.width <= 0 || image.height <= 0) return image;
   const std::size_t row = static_cast<std::size_t>(image.width) * 4;
   std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(image.height));
+  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
   gl::ReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
   image.pixels.resize(bottomUp.size());

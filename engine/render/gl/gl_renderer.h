@@ -23,6 +23,9 @@ struct GlRendererOptions {
   /// The direction the sun's light travels, in world space (normalised when used).
   Vector3 lightDirection{0.35f, -0.8f, 0.5f};
   Color lightColor{1, 0.96f, 0.9f, 1};
+  /// Samples per pixel: 4 where the context offers it, else the most it offers; 0 or 1 draws straight into
+  /// the window's framebuffer without multisampling.
+  int samples = 4;
 };
 
 /// What the last Render drew.
@@ -36,9 +39,13 @@ struct GlFrameStats {
   /// Images and glyphs drawn as quads, and the canvases they came from.
   int uiQuads = 0;
   int canvases = 0;
+  /// Sprite renderers drawn (summed over cameras).
+  int sprites = 0;
   /// Particles drawn as quads (summed over cameras) and the per-material draws they went into.
   int particles = 0;
   int particleBatches = 0;
+  /// Samples per pixel the frame was drawn with (0: no multisampling).
+  int samples = 0;
   /// GL errors raised while drawing; anything but 0 is a renderer bug.
   int glErrors = 0;
 };

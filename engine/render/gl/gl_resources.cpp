@@ -1,5 +1,10 @@
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
+
+#include "engine/core/log.h"
 
 #include "engine/render/gl/gl_renderer_impl.h"
 #include "engine/render/gl/gl_shaders.h"
@@ -31,6 +36,13 @@ std::string FindFont(const std::string& requested) {
 
 namespace detail {
 
+MeshInstance InstanceOf(const Matrix4x4& model) {
+  MeshInstance instance;
+  std::memcpy(instance.model, model.m, sizeof instance.model);
+  instance.color[0] = instance.color[1] = instance.color[2] = instance.color[3] = 1;
+  return instance;
+}
+
 void SetIdentityAttribPointers(GLuint firstLocation, std::size_t baseOffset) {
   for (GLuint i = 0; i < 5; ++i) {
     gl::VertexAttribPointer(firstLocation + i, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
@@ -50,9 +62,18 @@ void GlRenderer::Impl::Init() {
   uFogMode = gl::GetUniformLocation(meshProgram, "uFogMode");
   uFogColor = gl::GetUniformLocation(meshProgram, "uFogColor");
   uFogParams = gl::GetUniformLocation(meshProgram, "uFogParams");
+  uColor = gl::GetUniformLocation(meshProgram, "uColor");
+  uMainTexST = gl::GetUniformLocation(meshProgram, "uMainTexST");
+  uOverrideColor = gl::GetUniformLocation(meshProgram, "uOverrideColor");
+  uOverrideColorLerp = gl::GetUniformLocation(meshProgram, "uOverrideColorLerp");
+  uOverrideMainTexST = gl::GetUniformLocation(meshProgram, "uOverrideMainTexST");
+  uOverrideMainColorsLerp = gl::GetUniformLocation(meshProgram, "uOverrideMainColorsLerp");
+  gl::UseProgram(meshProgram);
+  gl::Uniform1i(gl::GetUniformLocation(meshProgram, "uMainTex"), 2);
+  gl::Uniform1i(gl::GetUniformLocation(meshProgram, "uOverrideMainTex"), 3);
 
   flatProgram = BuildProgram(detail::kFlatVertexShader, detail::kFlatFragmentShader, "flat");
-  uTargetSize = gl::GetUniformLocation(flatProgram, "uTargetSize");
+  uTransform = gl::GetUniformLocation(flatProgram, "uTransform");
   gl::UseProgram(flatProgram);
   gl::Uniform1i(gl::GetUniformLocation(flatProgram, "uAtlas"), 0);
   gl::Uniform1i(gl::GetUniformLocation(flatProgram, "uTexture"), 1);
@@ -64,7 +85,7 @@ void GlRenderer::Impl::Init() {
   gl::BindVertexArray(flatVao);
   gl::BindBuffer(GL_ARRAY_BUFFER, flatVbo);
   gl::EnableVertexAttribArray(0);
-  gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(FlatVertex), reinterpret_cast<const void*>(0));
+  gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(FlatVertex), reinterpret_cast<const void*>(0));
   gl::EnableVertexAttribArray(1);
   gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(FlatVertex),
                           reinterpret_cast<const void*>(offsetof(FlatVertex, u)));
@@ -83,6 +104,21 @@ void GlRenderer::Impl::Init() {
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
+  if (options.samples > 1) {
+    GLint most = 0;
+    gl::GetIntegerv(GL_MAX_SAMPLES, &most);
+    samples = std::min(options.samples, static_cast<int>(most));
+    if (samples < 2) samples = 0;
+  }
+
+  gl::GenTextures(1, &whiteTexture);
+  gl::BindTexture(GL_TEXTURE_2D, whiteTexture);
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
   const std::string font = FindFont(options.fontPath);
   if (!font.empty()) atlas = std::make_unique<GlyphAtlas>(font);
   UploadAtlas();
@@ -90,14 +126,65 @@ void GlRenderer::Impl::Init() {
 
 GlRenderer::Impl::~Impl() {
   DropFences();
+  FreeTarget();
   for (auto& [id, m] : meshes) FreeMesh(m);
   for (auto& [id, t] : textures) gl::DeleteTextures(1, &t.id);
   if (atlasTexture) gl::DeleteTextures(1, &atlasTexture);
+  if (whiteTexture) gl::DeleteTextures(1, &whiteTexture);
   if (flatVbo) gl::DeleteBuffers(1, &flatVbo);
   if (flatVao) gl::DeleteVertexArrays(1, &flatVao);
   if (instanceBuffer) gl::DeleteBuffers(1, &instanceBuffer);
   if (flatProgram) gl::DeleteProgram(flatProgram);
   if (meshProgram) gl::DeleteProgram(meshProgram);
+}
+
+void GlRenderer::Impl::FreeTarget() {
+  if (msaaFramebuffer) gl::DeleteFramebuffers(1, &msaaFramebuffer);
+  if (msaaColor) gl::DeleteRenderbuffers(1, &msaaColor);
+  if (msaaDepth) gl::DeleteRenderbuffers(1, &msaaDepth);
+  msaaFramebuffer = msaaColor = msaaDepth = 0;
+  msaaWidth = msaaHeight = 0;
+}
+
+void GlRenderer::Impl::BindTarget() {
+  if (samples == 0) {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    return;
+  }
+  if (!msaaFramebuffer || msaaWidth != width || msaaHeight != height) {
+    FreeTarget();
+    gl::GenFramebuffers(1, &msaaFramebuffer);
+    gl::GenRenderbuffers(1, &msaaColor);
+    gl::GenRenderbuffers(1, &msaaDepth);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, msaaColor);
+    gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
+    gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, 0);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, msaaFramebuffer);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
+    if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      // Drawing without multisampling beats drawing nothing.
+      Log::Warning("GlRenderer: no multisampled target of " + std::to_string(samples) +
+                   " samples; drawing without multisampling");
+      FreeTarget();
+      samples = 0;
+      gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+      return;
+    }
+    msaaWidth = width;
+    msaaHeight = height;
+  }
+  gl::BindFramebuffer(GL_FRAMEBUFFER, msaaFramebuffer);
+}
+
+void GlRenderer::Impl::ResolveTarget() {
+  if (!msaaFramebuffer) return;
+  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, msaaFramebuffer);
+  gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  gl::BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRenderer::Impl::FreeMesh(GpuMesh& m) {
@@ -150,6 +237,9 @@ GlRenderer::Impl::GpuMesh* GlRenderer::Impl::UploadMesh(Mesh& mesh) {
     gl::EnableVertexAttribArray(2);
     gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                             reinterpret_cast<const void*>(offsetof(MeshVertex, color)));
+    gl::EnableVertexAttribArray(8);
+    gl::VertexAttribPointer(8, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                            reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
     gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     for (GLuint i = 3; i < 8; ++i) {
       gl::EnableVertexAttribArray(i);
@@ -177,12 +267,15 @@ GlRenderer::Impl::GpuMesh* GlRenderer::Impl::UploadMesh(Mesh& mesh) {
       for (auto& n : normals) n = n.Normalized();
     }
     const auto& colors = mesh.Colors();
+    const auto& uvs = mesh.Uvs();
     std::vector<MeshVertex> vertices(positions.size());
     for (std::size_t i = 0; i < positions.size(); ++i) {
       const Color c = colors.size() == positions.size() ? colors[i] : Color::White();
+      const Vector2 uv = uvs.size() == positions.size() ? uvs[i] : Vector2{0, 0};
       vertices[i] = {{positions[i].x, positions[i].y, positions[i].z},
                      {normals[i].x, normals[i].y, normals[i].z},
-                     {c.r, c.g, c.b, c.a}};
+                     {c.r, c.g, c.b, c.a},
+                     {uv.x, uv.y}};
     }
     std::vector<GLuint> indices(mesh.Triangles().begin(), mesh.Triangles().end());
     gl::BindVertexArray(g.vao);
@@ -224,6 +317,12 @@ GLuint GlRenderer::Impl::UploadTexture(Texture2D& texture) {
     t.version = texture.Version();
   }
   return t.id;
+}
+
+GLuint GlRenderer::Impl::TextureOrWhite(Texture* texture) {
+  auto* texture2d = dynamic_cast<Texture2D*>(texture);
+  if (!texture2d || !texture2d->HasPixels() || texture2d->Width() <= 0 || texture2d->Height() <= 0) return whiteTexture;
+  return UploadTexture(*texture2d);
 }
 
 void GlRenderer::Impl::EvictUnused() {

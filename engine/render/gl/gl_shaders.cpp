@@ -5,7 +5,8 @@
 
 namespace eng::detail {
 
-// Meshes: one instanced draw per (mesh, pass). The model matrix and the material colour come per instance.
+// Meshes: one instanced draw per (mesh, material). The model matrix and a tint come per instance, the
+// material's values as uniforms.
 const char* const kMeshVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -15,10 +16,12 @@ layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec2 aUv;
 uniform mat4 uView;
 uniform mat4 uProjection;
 out vec3 vNormal;
 out vec4 vColor;
+centroid out vec2 vUv;
 out float vDepth;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -26,14 +29,18 @@ void main() {
   // The inverse transpose keeps normals perpendicular under non-uniform scale (stretched hexagons).
   vNormal = transpose(inverse(mat3(model))) * aNormal;
   vColor = aColor * iColor;
+  vUv = aUv;
   vDepth = view.z;
   gl_Position = uProjection * view;
 }
 )";
 
+// The tile look: main colour times the picture, blended toward the overlay colour by its lerp, then
+// covered by the override picture by the main-colours lerp. Missing pictures sample white.
 const char* const kMeshFragmentShader = R"(#version 330 core
 in vec3 vNormal;
 in vec4 vColor;
+centroid in vec2 vUv;
 in float vDepth;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -41,11 +48,23 @@ uniform vec3 uAmbient;
 uniform int uFogMode;
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;
+uniform vec4 uColor;
+uniform sampler2D uMainTex;
+uniform vec4 uMainTexST;
+uniform vec4 uOverrideColor;
+uniform float uOverrideColorLerp;
+uniform sampler2D uOverrideMainTex;
+uniform vec4 uOverrideMainTexST;
+uniform float uOverrideMainColorsLerp;
 out vec4 fragColor;
 void main() {
+  vec4 base = uColor * vColor * texture(uMainTex, vUv * uMainTexST.xy + uMainTexST.zw);
+  vec3 albedo = mix(base.rgb, uOverrideColor.rgb, uOverrideColorLerp);
+  vec3 cover = texture(uOverrideMainTex, vUv * uOverrideMainTexST.xy + uOverrideMainTexST.zw).rgb;
+  albedo = mix(albedo, cover, uOverrideMainColorsLerp);
   vec3 n = normalize(vNormal);
   float diffuse = max(dot(n, -uLightDirection), 0.0);
-  vec3 color = vColor.rgb * (uAmbient + uLightColor * diffuse);
+  vec3 color = albedo * (uAmbient + uLightColor * diffuse);
   // The same factors as eng::FogFactor, with the view depth as the distance.
   float f = 1.0;
   if (uFogMode == 1) {
@@ -58,31 +77,34 @@ void main() {
     f = exp(-d * d);
   }
   f = clamp(f, 0.0, 1.0);
-  fragColor = vec4(mix(uFogColor, color, f), vColor.a);
+  fragColor = vec4(mix(uFogColor, color, f), base.a);
 }
 )";
 
-// UI, sky and anything else flat: positions in pixels of uTargetSize. Kind 0 takes its coverage from the
-// glyph atlas (uv in atlas pixels; solid quads point at its full block), kind 1 samples a texture (uv 0..1).
+// UI, sky, sprites, world texts and anything else flat, through uTransform: pixels to clip space for the
+// overlay and the sky, world to clip space in a camera's pass. Kind 0 takes its coverage from the glyph
+// atlas (uv in atlas pixels; solid quads point at its full block), kind 1 samples a texture (uv 0..1).
 const char* const kFlatVertexShader = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
+layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aKind;
-uniform vec2 uTargetSize;
-out vec2 vUv;
+uniform mat4 uTransform;
+// Centroid: a pixel on an edge samples inside the quad, not past its border (where a repeating texture
+// would show its other side).
+centroid out vec2 vUv;
 out vec4 vColor;
 out float vKind;
 void main() {
   vUv = aUv;
   vColor = aColor;
   vKind = aKind;
-  gl_Position = vec4(aPosition / uTargetSize * 2.0 - 1.0, 0.0, 1.0);
+  gl_Position = uTransform * vec4(aPosition, 1.0);
 }
 )";
 
 const char* const kFlatFragmentShader = R"(#version 330 core
-in vec2 vUv;
+centroid in vec2 vUv;
 in vec4 vColor;
 in float vKind;
 uniform sampler2D uAtlas;

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -23,6 +25,7 @@ namespace eng {
 void GlRenderer::Impl::AppendImage(const Image& image, const UiDrawItem& item) {
   const RectTransform* rt = image.GetRectTransform();
   if (!rt) return;
+  UseTexture(0);
   const Matrix4x4 toWorld = rt->LocalToWorldMatrix();
   const Rect drawRect = image.GetDrawRect();
   triangles.clear();
@@ -32,7 +35,7 @@ void GlRenderer::Impl::AppendImage(const Image& image, const UiDrawItem& item) {
   const Sprite* sprite = image.sprite;
   Texture2D* texture = sprite ? sprite->GetTexture() : nullptr;
   const bool textured = texture && texture->HasPixels() && texture->Width() > 0 && texture->Height() > 0;
-  UseTexture(textured ? UploadTexture(*texture) : 0);
+  if (textured) UseTexture(UploadTexture(*texture));
   const Rect uv = textured ? sprite->UvRect() : Rect{};
   const float solid = GlyphAtlas::kSolidX + 1.0f;
   for (const Vector2& p : triangles) {
@@ -40,9 +43,9 @@ void GlRenderer::Impl::AppendImage(const Image& image, const UiDrawItem& item) {
     if (textured) {
       const float fx = drawRect.width > 0 ? (p.x - drawRect.x) / drawRect.width : 0;
       const float fy = drawRect.height > 0 ? (p.y - drawRect.y) / drawRect.height : 0;
-      PushFlat(w.x, w.y, uv.x + fx * uv.width, uv.y + fy * uv.height, item.color, 1);
+      PushFlat(w, uv.x + fx * uv.width, uv.y + fy * uv.height, item.color, 1);
     } else {
-      PushFlat(w.x, w.y, solid, solid, item.color, 0);
+      PushFlat(w, solid, solid, item.color, 0);
     }
   }
   EndItem();
@@ -62,12 +65,12 @@ void GlRenderer::Impl::AppendCaret(const Text& text) {
   const Vector3 br = toWorld.MultiplyPoint3x4({r.xMax(), r.yMin(), 0});
   const float solid = GlyphAtlas::kSolidX + 1.0f;
   UseTexture(0);
-  for (const Vector3& p : {bl, tl, tr, bl, tr, br}) PushFlat(p.x, p.y, solid, solid, caret.color, 0);
+  PushQuad(bl, tl, tr, br, {solid, solid}, {solid, solid}, caret.color, 0);
   EndItem();
   ++stats->uiQuads;
 }
 
-void GlRenderer::Impl::AppendText(const Text& text) {
+void GlRenderer::Impl::AppendText(const Text& text, float pixelsPerUnit, bool snapToPixels) {
   if (!atlas) {
     if (!warnedNoFont) Log::Error("GlRenderer: no font found, texts are not drawn");
     warnedNoFont = true;
@@ -85,14 +88,17 @@ void GlRenderer::Impl::AppendText(const Text& text) {
 
   const Matrix4x4 toWorld = rt->LocalToWorldMatrix();
   // Pixels per text unit: glyphs are rasterised at the size they cover on screen.
-  const float scale = Vector3{toWorld.m[0], toWorld.m[1], toWorld.m[2]}.Magnitude();
-  if (scale <= 0) return;
-  const bool axisAligned = toWorld.m[1] == 0 && toWorld.m[4] == 0;
+  const float scale = Vector3{toWorld.m[0], toWorld.m[1], toWorld.m[2]}.Magnitude() * pixelsPerUnit;
+  if (!(scale > 0)) return;
+  const bool axisAligned = snapToPixels && toWorld.m[1] == 0 && toWorld.m[4] == 0;
   const float groupAlpha = CanvasGroup::GetGroupAlpha(*text.GetGameObject());
   UseTexture(0);
   for (const LaidOutGlyph& g : layout.glyphs) {
     const TextRun& run = runs[static_cast<std::size_t>(g.run)];
-    const int pixelSize = static_cast<int>(std::lround(g.fontSize * scale));
+    int pixelSize = static_cast<int>(std::lround(g.fontSize * scale));
+    // In the world a text's size on screen changes as it moves; steps of 4 pixels keep the atlas from
+    // filling with every size in between.
+    if (!snapToPixels) pixelSize = std::max(8, (pixelSize + 3) / 4 * 4);
     const GlyphAtlas::Glyph& glyph = atlas->Get(g.codePoint, pixelSize, run.bold, run.italic);
     if (glyph.width == 0 || glyph.height == 0) continue;
     // The font size was rounded to whole pixels; stretch back so the text covers what layout measured.
@@ -118,26 +124,23 @@ void GlRenderer::Impl::AppendText(const Text& text) {
     if (c.a <= 0) continue;
     const float u0 = static_cast<float>(glyph.atlasX), v0 = static_cast<float>(glyph.atlasY);
     const float u1 = u0 + static_cast<float>(glyph.width), v1 = v0 + static_cast<float>(glyph.height);
-    PushFlat(bl.x, bl.y, u0, v1, c, 0);
-    PushFlat(tl.x, tl.y, u0, v0, c, 0);
-    PushFlat(tr.x, tr.y, u1, v0, c, 0);
-    PushFlat(bl.x, bl.y, u0, v1, c, 0);
-    PushFlat(tr.x, tr.y, u1, v0, c, 0);
-    PushFlat(br.x, br.y, u1, v1, c, 0);
+    // Atlas rows run top down.
+    PushQuad(bl, tl, tr, br, {u0, v1}, {u1, v0}, c, 0);
     ++stats->uiQuads;
   }
   EndItem();
 }
 
-void GlRenderer::Impl::DrawUi() {
-  const std::vector<UiDrawItem> items = CollectUiDrawList();
-  if (items.empty()) return;
-  if (atlas) atlas->BeginFrame();
+std::size_t GlRenderer::Impl::DrawUi(std::size_t first, std::optional<int> below) {
   BeginFlat();
   const Canvas* lastCanvas = nullptr;
-  for (const UiDrawItem& item : items) {
+  std::size_t end = first;
+  // The list runs in ascending canvas order, so the items below an order come first.
+  for (; end < scene.ui.size(); ++end) {
+    const UiDrawItem& item = scene.ui[end];
+    if (below && item.canvas && item.canvas->sortingOrder >= *below) break;
     if (!item.canvas || !item.graphic) continue;
-    // World-space canvases need a camera pass of their own; only overlays are drawn for now.
+    // World-space canvases were drawn in the cameras' passes.
     const Canvas* root = const_cast<Canvas*>(item.canvas)->GetRootCanvas();
     if ((root ? root : item.canvas)->renderMode != CanvasRenderMode::ScreenSpaceOverlay) continue;
     if (item.color.a <= 0) continue;
@@ -145,13 +148,16 @@ void GlRenderer::Impl::DrawUi() {
       ++stats->canvases;
       lastCanvas = item.canvas;
     }
+    const std::size_t start = flat.size();
     if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
       AppendImage(*image, item);
     } else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
-      AppendText(*text);
+      AppendText(*text, 1, true);
       AppendCaret(*text);
     }
+    if (item.mask) ClipFlatSince(start, *item.mask);
   }
+  if (flat.empty()) return end;
   gl::Viewport(0, 0, width, height);
   gl::Disable(GL_SCISSOR_TEST);
   gl::Disable(GL_DEPTH_TEST);
@@ -161,6 +167,7 @@ void GlRenderer::Impl::DrawUi() {
   // Overlay canvases are laid out in pixels of eng::Screen; the drawable may differ (high-DPI windows).
   DrawFlat(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
   gl::Disable(GL_BLEND);
+  return end;
 }
 
 }  // namespace eng

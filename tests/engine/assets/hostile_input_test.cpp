@@ -184,7 +184,7 @@ TEST_F(HostileContent, ValuesTheEngineCannotTakeAreRefused) {
        R"({"objects": [{"name": "B", "components": [{"$type": "SphereCollider", "radius": -0.5}]}]})",
        "scenes/a.scene.json: objects[0].components[0].radius: expected a number from 0 to 10000, got -0.5"},
       {"resources/Materials/M.json", R"({"$type": "Material", "shader": "Game/Nope"})",
-       R"(resources/Materials/M.json: shader: expected one of "Game/Tile", got "Game/Nope")"},
+       R"(resources/Materials/M.json: shader: expected one of "Game/Tile", "Sprites/Default", got "Game/Nope")"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -35,103 +35,12 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "tests/engine/render_gl/gl_screenshot_fixture.h"
 #include "tests/pixel_checks.h"
 
 namespace {
 
-using eng::Color;
-using eng::RgbaImage;
-using eng::Vector2;
-using eng::Vector3;
-
-constexpr int kWidth = 180;
-constexpr int kHeight = 320;
-const Color kClear{0.1f, 0.2f, 0.6f, 1};
-
-using pixel_checks::PixelAt;
-using pixel_checks::Rgb;
-using pixel_checks::Near;
-
-class GlScreenshot : public ::testing::Test {
- protected:
-  void SetUp() override {
-    // Before any SDL video use: the test needs no display, only Mesa's EGL.
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    eng::RegisterUiTypes();
-    eng::SdlWindow::Options options;
-    options.title = "screenshot test";
-    options.width = width_;
-    options.height = height_;
-    options.resizable = false;
-    options.offscreen = true;
-    try {
-      // As the game has them: modules of the engine, which pumps and draws them each frame it steps.
-      window_ = &host_.GetEngine().AddModule<eng::SdlWindow>(options);
-      eng::GlRendererOptions rendererOptions;
-      // Straight along the view: faces towards the camera get full light, faces away get none.
-      rendererOptions.lightDirection = {0, 0, 1};
-      rendererOptions.lightColor = Color::White();
-      renderer_ = &host_.GetEngine().AddModule<eng::GlRenderer>(&eng::SdlWindow::GetProcAddress, rendererOptions);
-    } catch (const std::exception& e) {
-      FAIL() << "no OpenGL 3.3 core context could be made offscreen (SDL offscreen driver over Mesa EGL is "
-                "required, also in CI): "
-             << e.what();
-    }
-    eng::RenderSettings::SetAmbientLight({0.2f, 0.2f, 0.2f, 1});
-  }
-
-  eng::Camera* MakeCamera(Vector3 position = {0, 0, -5}) {
-    auto* object = eng::CreateGameObject("Camera");
-    object->GetTransform()->SetPosition(position);
-    auto* camera = object->AddComponent<eng::Camera>();
-    camera->SetClearFlags(eng::CameraClearFlags::SolidColor);
-    camera->SetBackgroundColor(kClear);
-    return camera;
-  }
-
-  eng::GameObject* MakeBox(Vector3 position, Color color, Vector3 size = {2, 2, 2}) {
-    auto* object = eng::CreateGameObject("Box");
-    object->GetTransform()->SetPosition(position);
-    object->AddComponent<eng::MeshFilter>()->SetSharedMesh(eng::ProceduralMesh::Box(size));
-    auto material = std::make_shared<eng::Material>("Game/Tile");
-    material->SetColor(color);
-    object->AddComponent<eng::MeshRenderer>()->SetSharedMaterial(material);
-    return object;
-  }
-
-  // A screen-overlay canvas whose units are the window's pixels.
-  eng::Canvas* MakeCanvas() {
-    auto* canvas = eng::CreateUiObject("Canvas")->AddComponent<eng::Canvas>();
-    canvas->referenceResolution = {static_cast<float>(width_), static_cast<float>(height_)};
-    canvas->UpdateScaling();
-    return canvas;
-  }
-
-  // A rectangle placed from the canvas's top-left corner, y down, as a screenshot reads it.
-  eng::GameObject* MakeRect(const std::string& name, eng::Component* parent, float left, float top, float width,
-                            float height) {
-    auto* object = eng::CreateUiObject(name, parent->GetTransform());
-    auto* rect = eng::GetRectTransform(object);
-    rect->SetAnchorMin({0, 1});
-    rect->SetAnchorMax({0, 1});
-    rect->SetPivot({0, 1});
-    rect->SetSizeDelta({width, height});
-    rect->SetAnchoredPosition({left, -top});
-    return object;
-  }
-
-  RgbaImage RenderFrame() {
-    renderer_->Render(window_->DrawableWidth(), window_->DrawableHeight());
-    EXPECT_EQ(renderer_->LastFrameStats().glErrors, 0);
-    return renderer_->ReadPixels();
-  }
-
-  int width_ = kWidth;
-  int height_ = kHeight;
-  eng::TestHost host_;
-  eng::SdlWindow* window_ = nullptr;
-  eng::GlRenderer* renderer_ = nullptr;
-};
+using namespace gl_screenshot;
 
 TEST_F(GlScreenshot, SceneAndCanvasReachTheSavedPicture) {
   eng::TextMetrics::SetCurrent(eng::FreeTypeTextMetrics::OpenFirst(eng::FreeTypeTextMetrics::DefaultFontCandidates()));
@@ -188,7 +97,8 @@ TEST_F(GlScreenshot, SceneAndCanvasReachTheSavedPicture) {
   EXPECT_EQ(stats.drawCalls, 2) << "one instanced mesh draw and one batch for the whole canvas";
 }
 
-TEST_F(GlScreenshot, ManyTilesOfOneMeshAreOneDrawCall) {
+// One draw per mesh and material, however many tiles share them.
+TEST_F(GlScreenshot, TilesSharingAMeshAndAMaterialAreOneDrawCall) {
   MakeCamera({0, 0, -30});
   auto mesh = eng::ProceduralMesh::HexagonalPrism(0.5f, 0.3f);
   auto red = std::make_shared<eng::Material>("Game/Tile");
@@ -205,8 +115,8 @@ TEST_F(GlScreenshot, ManyTilesOfOneMeshAreOneDrawCall) {
   RenderFrame();
   const eng::GlFrameStats& stats = renderer_->LastFrameStats();
   EXPECT_EQ(stats.meshInstances, 100);
-  EXPECT_EQ(stats.meshBatches, 1);
-  EXPECT_EQ(stats.drawCalls, 1);
+  EXPECT_EQ(stats.meshBatches, 2);
+  EXPECT_EQ(stats.drawCalls, 2);
 }
 
 TEST_F(GlScreenshot, FogAndSkyFollowTheRenderSettings) {

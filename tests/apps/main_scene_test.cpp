@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/assets/project.h"
+#include "engine/assets/resources.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/null_audio_backend.h"
@@ -23,7 +24,8 @@
 #include "game/flow/vibration_manager.h"
 #include "game/levels/mode_hiders.h"
 #include "game/testing/game_host.h"
-#include "content_host.h"
+#include "tools/tools_types.h"
+#include "game/flow/content_host.h"
 
 namespace main_scene_test {
 namespace {
@@ -35,6 +37,7 @@ using content_host::FromContent;
 class MainSceneTest : public ::testing::Test {
  protected:
   MainSceneTest() {
+    Tools::RegisterToolsTypes();  // the main scene holds the race driver
     eng::Engine& engine = host.GetEngine();
     eng::ApplyProject(engine, eng::LoadProject(FromContent().contentRoot));
     eng::PublisherSdk::SetCurrent(&sdk);
@@ -51,6 +54,8 @@ class MainSceneTest : public ::testing::Test {
   }
 
   Zarvik::Testing::GameHost host{FromContent()};
+  // The settings assets the main scene's managers read, loaded as the game loads them.
+  eng::Resources resources{FromContent().contentRoot};
   eng::NullAudioBackend& audio = eng::Audio::UseNullBackend();
   eng::SimulatedPublisherSdk sdk{};
   Kestrin::Testing::EventWatcher watch;

@@ -14,7 +14,8 @@
 #include "game/flow/progress_bar_fill.h"
 #include "game/flow/screen_loader.h"
 #include "game/testing/game_host.h"
-#include "content_host.h"
+#include "tools/tools_types.h"
+#include "game/flow/content_host.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ class StartSceneTest : public ::testing::Test {
  protected:
   StartSceneTest() {
     const eng::ProjectSettings project = eng::LoadProject(FromContent().contentRoot);
+    Tools::RegisterToolsTypes();  // the main scene holds the race driver
     eng::ApplyProject(host.GetEngine(), project);
     eng::PublisherSdk::SetCurrent(&sdk);
     host.GetEngine().Start();
@@ -62,7 +64,12 @@ TEST_F(StartSceneTest, HoldsOnlyTheLoadingScreenWhoseBarFillsAndWhichLeavesTheMa
   EXPECT_NE(scenes.GetSceneByBuildIndex(1), nullptr);
   host.AdvanceSeconds(2);
   EXPECT_FALSE(bar);
-  EXPECT_EQ(start->ObjectCount(), 0u);
+  // The start scene stays active, so what the main scene makes at run time (the pools' root) lands in it;
+  // the loading screen itself must be gone.
+  for (eng::GameObject* left : start->GetRootGameObjects()) {
+    EXPECT_EQ(left->GetComponent<Zarvik::Global::ScreenLoader>(), nullptr) << left->GetName();
+    EXPECT_EQ(left->GetComponent<eng::Canvas>(), nullptr) << left->GetName();
+  }
   EXPECT_EQ(scenes.GetActiveScene(), start);
   EXPECT_EQ(host.Logs().Count(eng::LogType::Error), 0);
 }

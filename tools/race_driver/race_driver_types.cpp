@@ -1,0 +1,9 @@
+#include "engine/assets/type_registry.h"
+#include "tools/race_driver/race_driver.h"
+#include "tools/tools_types.h"
+
+namespace Tools {
+
+void RegisterRaceDriverTypes() { ENG_REGISTER_COMPONENT(RaceDriver); }
+
+}  // namespace Tools
