@@ -3,6 +3,7 @@
 #include "framework/core/framework_types.h"
 #include "game/economy/economy_types.h"
 #include "game/flow/flow_types.h"
+#include "game/flow/settings/settings_types.h"
 #include "game/levels/levels_types.h"
 #include "game/levels/mode_hiders.h"
 #include "game/racers/racers_types.h"
@@ -15,6 +16,7 @@ void RegisterGameTypes() {
   Kestrin::RegisterFrameworkTypes();
   // Each area adds its registration function to this list as its first content types arrive.
   RegisterFlowTypes();
+  RegisterSettingsTypes();
   RegisterLevelsTypes();
   RegisterRacersTypes();
   RegisterEconomyTypes();
