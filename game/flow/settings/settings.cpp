@@ -53,41 +53,32 @@ void Settings::OnStartShowing() {
 
 void Settings::Unfold() {
   isFolded = false;
-  if (holder) {
-    holder->KillSequences(false);
-    holder->Sequence({holder->DoRectHeight(holderUnfoldHeight, FoldTime).SetEase(eng::Ease::InSine)});
-  }
-  if (settingsButton) {
-    settingsButton->KillSequences(false);
-    settingsButton->Sequence({settingsButton->RotateZ(180, FoldTime).SetEase(eng::Ease::InSine)});
-  }
-  const std::size_t n = buttons.size();
-  const float step = n == 0 ? 0.0f : FoldTime / static_cast<float>(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    Kestrin::Core::Base* b = buttons[i].Get();
-    if (!b) continue;
-    b->KillSequences(false);
-    b->Sequence({b->Delay(step * static_cast<float>(i)), b->Scale(1.0f, step).SetEase(eng::Ease::OutBack)});
-  }
+  Animate(holderUnfoldHeight, 180, 1.0f, eng::Ease::OutBack, false);
 }
 
 void Settings::Fold() {
   isFolded = true;
+  Animate(holderFoldHeight, 0, 0.0f, eng::Ease::InBack, true);
+}
+
+void Settings::Animate(float holderHeight, float gearZ, float buttonScale, eng::Ease buttonEase, bool lastFirst) {
   if (holder) {
     holder->KillSequences(false);
-    holder->Sequence({holder->DoRectHeight(holderFoldHeight, FoldTime).SetEase(eng::Ease::InSine)});
+    holder->Sequence({holder->DoRectHeight(holderHeight, FoldTime).SetEase(eng::Ease::InSine)});
   }
   if (settingsButton) {
     settingsButton->KillSequences(false);
-    settingsButton->Sequence({settingsButton->RotateZ(0, FoldTime).SetEase(eng::Ease::InSine)});
+    settingsButton->Sequence({settingsButton->RotateZ(gearZ, FoldTime).SetEase(eng::Ease::InSine)});
   }
+  // Each button gets an equal slice of FoldTime, so the whole cascade lasts FoldTime whatever the count.
   const std::size_t n = buttons.size();
   const float step = n == 0 ? 0.0f : FoldTime / static_cast<float>(n);
   for (std::size_t i = 0; i < n; ++i) {
     Kestrin::Core::Base* b = buttons[i].Get();
     if (!b) continue;
+    const std::size_t slot = lastFirst ? n - 1 - i : i;
     b->KillSequences(false);
-    b->Sequence({b->Delay(step * static_cast<float>(n - 1 - i)), b->Scale(0.0f, step).SetEase(eng::Ease::InBack)});
+    b->Sequence({b->Delay(step * static_cast<float>(slot)), b->Scale(buttonScale, step).SetEase(buttonEase)});
   }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/assets/operation_list.h"
 #include "engine/assets/type_registry.h"
 #include "engine/core/object.h"
+#include "engine/tween/ease.h"
 #include "framework/core/base.h"
 #include "framework/events/subscriptions.h"
 #include "framework/ui/canvas_element.h"
@@ -48,6 +49,8 @@ class Settings : public Kestrin::UI::CanvasElement {
   void OnStartShowing() override;
 
  private:
+  /// The holder and gear over FoldTime, then the buttons' cascade, first to last or last to first.
+  void Animate(float holderHeight, float gearZ, float buttonScale, eng::Ease buttonEase, bool lastFirst);
   void OnHide() { Hide(); }
   void OnShow() { Show(); }
   void OnInstantHide() { InstantHide(); }

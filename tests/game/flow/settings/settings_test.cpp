@@ -14,6 +14,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/rect_transform.h"
+#include "framework/buttons/base_button.h"
 #include "framework/core/base.h"
 #include "framework/core/singleton.h"
 #include "framework/sound/i_sound_manager.h"
@@ -406,7 +407,32 @@ TEST_F(PopUpTest, OpensOnRequestAndClosesOnALevelReset) {
 
 // ---- the meta invitation ----
 
-using MetaInvitationTest = SettingsFixture;
+class MetaInvitationTest : public SettingsFixture {
+ protected:
+  void SetUp() override { eng::CreateGameObject("Levels")->AddComponent<Zarvik::Game::LevelsManager>(); }
+
+  /// The invitation under its own canvas, with its two buttons wired at its creation.
+  Zarvik::MetaTutorialScreen* Make() {
+    root = Canvas();
+    eng::GameObject* screen = UiObject("MetaTutorial", root->GetTransform(), false);
+    auto* invitation = screen->AddComponent<Zarvik::MetaTutorialScreen>();
+    invitation->openMetaButton = MakeButton("OpenMeta", screen);
+    invitation->laterButton = MakeButton("Later", screen);
+    root->SetActive(true);
+    host.Step(1);
+    return invitation;
+  }
+
+  /// The canvas of the last Make.
+  eng::GameObject* root = nullptr;
+
+  Kestrin::UI::ButtonScale* MakeButton(const std::string& name, eng::GameObject* parent) {
+    eng::GameObject* g = UiObject(name, parent->GetTransform());
+    auto* b = g->AddComponent<Kestrin::UI::ButtonScale>();
+    b->target = UiObject(name + "Face", g->GetTransform())->AddComponent<Kestrin::Core::Base>();
+    return b;
+  }
+};
 
 TEST_F(MetaInvitationTest, EvenLevelsFromTwoInTheMetaBranchUntilOpened) {
   struct Row {
@@ -419,18 +445,13 @@ TEST_F(MetaInvitationTest, EvenLevelsFromTwoInTheMetaBranchUntilOpened) {
       {0, 1, 0, false}, {1, 1, 0, true},  {2, 1, 0, false}, {3, 1, 0, true}, {5, 1, 0, true},
       {1, 0, 0, false}, {3, 0, 0, false}, {1, 1, 1, false}, {3, 1, 1, false},
   };
-  eng::CreateGameObject("Levels")->AddComponent<Zarvik::Game::LevelsManager>();
   for (const Row& row : rows) {
     SCOPED_TRACE("passed " + std::to_string(row.passed) + " branch " + std::to_string(row.branch) + " meta " +
                  std::to_string(row.metaTutorial));
     host.Store().SetInt("level", row.passed);
     host.Store().SetInt("MetaTutorial", row.metaTutorial);
     Zarvik::Global::ABVersion::SetBranch(row.branch);
-    eng::GameObject* root = Canvas();
-    eng::GameObject* screen = UiObject("MetaTutorial", root->GetTransform(), false);
-    auto* invitation = screen->AddComponent<Zarvik::MetaTutorialScreen>();
-    root->SetActive(true);
-    host.Step(1);
+    auto* invitation = Make();
     LobbyEvents::EnterLobbyStartState.Call();
     EXPECT_EQ(invitation->IsShown(), row.shown);
     eng::Destroy(root);
@@ -439,25 +460,21 @@ TEST_F(MetaInvitationTest, EvenLevelsFromTwoInTheMetaBranchUntilOpened) {
 }
 
 TEST_F(MetaInvitationTest, LaterComesBackOpeningEndsItForGood) {
-  eng::CreateGameObject("Levels")->AddComponent<Zarvik::Game::LevelsManager>();
   host.Store().SetInt("level", 1);
   Zarvik::Global::ABVersion::SetBranch(1);
   Orlesk::Meta::OrleskSDK::Api.Initialize();
-  eng::GameObject* root = Canvas();
-  eng::GameObject* screen = UiObject("MetaTutorial", root->GetTransform(), false);
-  auto* invitation = screen->AddComponent<Zarvik::MetaTutorialScreen>();
-  root->SetActive(true);
-  host.Step(1);
+  auto* invitation = Make();
 
   LobbyEvents::EnterLobbyStartState.Call();
   ASSERT_TRUE(invitation->IsShown());
-  invitation->Click_Later();
+  invitation->laterButton->OnPointerClick(pointer);
   host.Step(2);
   EXPECT_FALSE(invitation->IsShown());
   LobbyEvents::EnterLobbyStartState.Call();
   ASSERT_TRUE(invitation->IsShown());
 
-  invitation->Click_OpenMeta();
+  invitation->openMetaButton->OnPointerClick(pointer);
+  EXPECT_TRUE(Orlesk::Meta::OrleskSDK::Api.IsMetaOpen());
   EXPECT_FALSE(invitation->IsShown());
   EXPECT_FALSE(Zarvik::MetaTutorialScreen::Tutorial());
   Orlesk::Meta::OrleskSDK::Api.CloseMeta();
