@@ -1,6 +1,7 @@
 #include "game/flow/settings/settings_toggles.h"
 
 #include "engine/assets/fields.h"
+#include "engine/core/log.h"
 #include "engine/ui/image.h"
 #include "framework/core/singleton.h"
 #include "framework/sound/i_sound_manager.h"
@@ -16,10 +17,15 @@ bool SoundOn() {
   return sound != nullptr && sound->IsEnabled();
 }
 
-// Every scene with these switches holds the sound service; a missing one is a scene fault, left to crash
-// loudly rather than pretend the click worked.
+// Every scene with these switches holds both services; a missing one is a scene fault, reported instead of
+// a crash, and the click then gives no feedback for a change it could not make.
 void FlipSound() {
-  Kestrin::BaseSingleton<Kestrin::ISoundManager>::GetInstance()->ToogleSound();
+  auto* sound = Kestrin::BaseSingleton<Kestrin::ISoundManager>::GetInstance();
+  if (!sound) {
+    eng::Log::Error("SoundToogleButton: no sound service in the scene");
+    return;
+  }
+  sound->ToogleSound();
   GlobalEvents::RequestRigidVibration.Call();
   GlobalEvents::RequestClickSound.Call();
 }
@@ -30,7 +36,12 @@ bool VibrationOn() {
 }
 
 void FlipVibration() {
-  VibrationManager::GetInstance()->ToogleVibration();
+  auto* vibration = VibrationManager::GetInstance();
+  if (!vibration) {
+    eng::Log::Error("VibrationToogleButton: no haptics manager in the scene");
+    return;
+  }
+  vibration->ToogleVibration();
   GlobalEvents::RequestRigidVibration.Call();
   GlobalEvents::RequestClickSound.Call();
 }

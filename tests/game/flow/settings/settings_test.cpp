@@ -168,10 +168,16 @@ TEST_P(ToggleTest, StoredValueReadAndWrittenBeforeTheFeedback) {
   }
 }
 
-TEST_P(ToggleTest, WithoutTheServiceReadsOff) {
+TEST_P(ToggleTest, WithoutTheServiceReadsOffAndAClickChangesNothing) {
   host.Store().SetInt(Key(), 1);
   auto* t = GetParam().make(*this);
   EXPECT_FALSE(t->IsToogleOn());
+  Kestrin::Testing::EventWatcher watch;
+  watch.Watch(GlobalEvents::RequestRigidVibration).Watch(GlobalEvents::RequestClickSound);
+  t->OnPointerClick(pointer);
+  EXPECT_EQ(host.Store().GetInt(Key(), -9), 1);
+  EXPECT_TRUE(watch.Raises().empty());
+  EXPECT_EQ(host.Logs().Count(eng::LogType::Error), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
