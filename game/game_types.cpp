@@ -5,6 +5,7 @@
 #include "game/flow/flow_types.h"
 #include "game/flow/world_map/world_map_types.h"
 #include "game/flow/screens/screens_types.h"
+#include "game/flow/settings/settings_types.h"
 #include "game/levels/levels_types.h"
 #include "game/levels/mode_hiders.h"
 #include "game/racers/racers_types.h"
@@ -19,6 +20,7 @@ void RegisterGameTypes() {
   RegisterFlowTypes();
   RegisterLobbyTypes();
   RegisterFlowScreensTypes();
+  RegisterSettingsTypes();
   RegisterLevelsTypes();
   RegisterRacersTypes();
   RegisterEconomyTypes();

@@ -16,7 +16,6 @@ void RegisterButtonsTypes() {
   ENG_REGISTER_COMPONENT(UI::ButtonScale);
   ENG_REGISTER_COMPONENT(UI::InactiveButtonColor);
   ENG_REGISTER_COMPONENT(UI::ColorToggleButton);
-  ENG_REGISTER_COMPONENT(UI::SoundImageToogleButton);
 }
 
 }  // namespace Kestrin

@@ -1,8 +1,6 @@
 #include "framework/buttons/toggle_buttons.h"
 
 #include "engine/assets/fields.h"
-#include "framework/core/singleton.h"
-#include "framework/sound/i_sound_manager.h"
 
 namespace Kestrin::UI {
 
@@ -45,10 +43,6 @@ void KnobLook::ShowKnob(bool on, bool animated) {
   }
 }
 
-void SoundImageToogleButton::OnToogle() { BaseSingleton<ISoundManager>::GetInstance()->ToogleSound(); }
-
-bool SoundImageToogleButton::IsToogleOn() { return BaseSingleton<ISoundManager>::GetInstance()->IsEnabled(); }
-
 void IBaseToggleButton::DescribeFields(eng::Fields<IBaseToggleButton>& f) { f("isOn", &IBaseToggleButton::isOn); }
 
 void ColorToggleButton::DescribeFields(eng::Fields<ColorToggleButton>& f) {
@@ -59,10 +53,6 @@ void ColorToggleButton::DescribeFields(eng::Fields<ColorToggleButton>& f) {
       "kobToogleOnPosition", &ColorToggleButton::kobToogleOnPosition)("holder", &ColorToggleButton::holder)(
       "holderToogleOffColor", &ColorToggleButton::holderToogleOffColor)(
       "holderToogleOnColor", &ColorToggleButton::holderToogleOnColor);
-}
-
-void SoundImageToogleButton::DescribeFields(eng::Fields<SoundImageToogleButton>& f) {
-  f.Inherit<Deprecated::ImageToogleButton_Deprecated>();
 }
 
 }  // namespace Kestrin::UI

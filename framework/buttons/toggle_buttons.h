@@ -134,18 +134,3 @@ class SimpleToogleButton_Deprecated : public BaseToogleButton_Deprecated, public
 };
 
 }  // namespace Kestrin::UI::Deprecated
-
-namespace Kestrin::UI {
-
-/// The settings pop-up's sound switch: reads and flips the sound service's stored switch, which must exist.
-class SoundImageToogleButton : public Deprecated::ImageToogleButton_Deprecated {
- public:
-  ENG_COMPONENT(SoundImageToogleButton)
-
-  void OnToogle() override;
-  bool IsToogleOn() override;
-
-  static void DescribeFields(eng::Fields<SoundImageToogleButton>& f);
-};
-
-}  // namespace Kestrin::UI

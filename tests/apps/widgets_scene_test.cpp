@@ -20,6 +20,7 @@
 #include "engine/ui/text.h"
 #include "framework/buttons/base_button.h"
 #include "framework/buttons/toggle_buttons.h"
+#include "game/flow/settings/settings_toggles.h"
 #include "framework/core/base.h"
 #include "framework/input/input_manager.h"
 #include "framework/joysticks/fixed_joystick.h"
@@ -136,7 +137,7 @@ TEST_F(WidgetsSceneTest, AClickOnASwitchFlipsItItsLookAndItsReadOut) {
   EXPECT_TRUE(Near(toggle->holder->GetColor(), toggle->holderToogleOnColor));
 
   // The sound switch starts from the stored setting (never stored: on) and flips it.
-  auto* sound = ui.Find("Canvas/SoundToggle")->GetComponent<Kestrin::UI::SoundImageToogleButton>();
+  auto* sound = ui.Find("Canvas/SoundToggle")->GetComponent<Zarvik::Global::UI::SoundImageToogleButton>();
   ASSERT_NE(sound->turnOnSprite, nullptr);
   ASSERT_NE(sound->turnOffSprite, sound->turnOnSprite);
   EXPECT_EQ(sound->image->sprite, sound->turnOnSprite);

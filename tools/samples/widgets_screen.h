@@ -20,6 +20,7 @@
 #include "framework/buttons/toggle_buttons.h"
 #include "framework/monetization/ombrel_rewarded_button.h"
 #include "framework/sound/i_sound_manager.h"
+#include "game/flow/settings/settings_toggles.h"
 
 namespace Samples {
 
@@ -44,7 +45,7 @@ class WidgetsScreen : public eng::Component {
   /// Asks for a rewarded video under the store's placement; `pressedText` says what came of it.
   eng::Ref<Kestrin::Monetization::OmbrelRewardedButton> videoButton;
   /// Its on and off looks are plain colour sprites made here, as the screen ships no images.
-  eng::Ref<Kestrin::UI::SoundImageToogleButton> soundToggle;
+  eng::Ref<Zarvik::Global::UI::SoundImageToogleButton> soundToggle;
   eng::Color soundOnColor{0.3f, 0.85f, 0.35f, 1.0f};
   eng::Color soundOffColor{0.85f, 0.25f, 0.25f, 1.0f};
   eng::Ref<eng::Text> pressedText;

@@ -99,6 +99,15 @@ class SimpleSettingToggle : public Kestrin::UI::Deprecated::SimpleToogleButton_D
   bool IsToogleOn() override { return setting; }
 };
 
+/// The same setting behind a sprite switch.
+class ImageSettingToggle : public Kestrin::UI::Deprecated::ImageToogleButton_Deprecated {
+ public:
+  ENG_COMPONENT(ImageSettingToggle)
+  bool setting = false;
+  void OnToogle() override { setting = !setting; }
+  bool IsToogleOn() override { return setting; }
+};
+
 /// The stored sound switch and nothing else, for the sound toggle to read and flip.
 class TestSoundManager : public Kestrin::ISoundManager {
  public:

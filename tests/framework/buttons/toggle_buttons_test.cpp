@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/singleton.h"
-#include "framework/sound/i_sound_manager.h"
 #include "tests/framework/buttons/buttons_test_helpers.h"
 
 namespace {
@@ -14,7 +12,6 @@ namespace {
 using buttons_test::ButtonsFixture;
 using buttons_test::Near;
 using Kestrin::UI::ColorToggleButton;
-using Kestrin::UI::SoundImageToogleButton;
 using Kestrin::UI::Deprecated::ImageToogleButton_Deprecated;
 
 using Log = std::vector<std::string>;
@@ -68,7 +65,6 @@ class SettingToggle : public ImageToogleButton_Deprecated {
 };
 
 using buttons_test::SimpleSettingToggle;
-using buttons_test::TestSoundManager;
 
 using TogglesTest = ButtonsFixture;
 
@@ -213,39 +209,6 @@ TEST_F(TogglesTest, SimpleDeprecatedToggleAnimatesClicksAndForcesItsLookOnEnable
   t->GetGameObject()->SetActive(true);
   EXPECT_TRUE(ShowsKnobLook(*t, false));
   EXPECT_FALSE(t->kob->IsAnySequenceRunning());
-}
-
-TEST_F(TogglesTest, SoundToggleFollowsTheStoredSwitch) {
-  auto* sound = [] {
-    auto* go = eng::CreateGameObject("Sound");
-    return go->AddComponent<TestSoundManager>();
-  }();
-  ASSERT_EQ(Kestrin::BaseSingleton<Kestrin::ISoundManager>::GetInstance(), sound);
-  host.Store().SetInt("sound", 0);
-
-  auto* t = MakeToggle<SoundImageToogleButton>();
-  eng::GameObject* icon = AddImageObject("Icon", t->GetTransform());
-  icon->SetActive(true);
-  t->image = icon->GetComponent<eng::Image>();
-  t->turnOnSprite = &spriteA;
-  t->turnOffSprite = &spriteB;
-  t->GetGameObject()->SetActive(true);
-  EXPECT_EQ(t->image->sprite, &spriteB);
-
-  t->OnPointerClick(pointer);
-  EXPECT_EQ(host.Store().GetInt("sound", -1), 1);
-  EXPECT_TRUE(sound->IsEnabled());
-  EXPECT_EQ(t->image->sprite, &spriteA);
-
-  t->OnPointerClick(pointer);
-  EXPECT_EQ(host.Store().GetInt("sound", -1), 0);
-  EXPECT_EQ(t->image->sprite, &spriteB);
-
-  // Switched elsewhere while the pop-up was closed.
-  t->GetGameObject()->SetActive(false);
-  host.Store().SetInt("sound", 1);
-  t->GetGameObject()->SetActive(true);
-  EXPECT_EQ(t->image->sprite, &spriteA);
 }
 
 }  // namespace

@@ -8,18 +8,14 @@
 #include "engine/testing/ui_driver.h"
 #include "engine/ui/event_system.h"
 #include "framework/buttons/toggle_buttons.h"
-#include "framework/core/singleton.h"
-#include "framework/sound/i_sound_manager.h"
 #include "tests/framework/buttons/buttons_test_helpers.h"
 
 namespace {
 
 using buttons_test::ButtonsFixture;
 using Kestrin::UI::ColorToggleButton;
-using Kestrin::UI::SoundImageToogleButton;
 
 using SettingToggle = buttons_test::SimpleSettingToggle;
-using buttons_test::TestSoundManager;
 
 /// What a case needs to know of its switch: its state, and whether the look shows "on" (after animating).
 struct Probe {
@@ -58,10 +54,8 @@ class ToggleHitFixture : public ButtonsFixture {
       p.state = [t] { return t->setting; };
       return p;
     }
-    eng::CreateGameObject("Sound")->AddComponent<TestSoundManager>();
-    host.Store().SetInt("sound", 0);
     eng::GameObject* g = AddImageObject("Toggle");
-    auto* t = g->AddComponent<SoundImageToogleButton>();
+    auto* t = g->AddComponent<buttons_test::ImageSettingToggle>();
     eng::GameObject* icon = AddImageObject("Icon", g->GetTransform());
     icon->SetActive(true);
     t->image = icon->GetComponent<eng::Image>();
@@ -69,7 +63,7 @@ class ToggleHitFixture : public ButtonsFixture {
     t->turnOffSprite = &spriteB;
     g->SetActive(true);
     Probe p;
-    p.state = [] { return Kestrin::BaseSingleton<Kestrin::ISoundManager>::GetInstance()->IsEnabled(); };
+    p.state = [t] { return t->setting; };
     p.looksOn = [t, this] { return t->image->sprite == &spriteA; };
     p.looksOff = [t, this] { return t->image->sprite == &spriteB; };
     return p;
@@ -144,7 +138,7 @@ TEST_F(ToggleHitFixture, TwoQuickClicksRaiseBothStatesInOrderAndASwitchWithoutHi
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ToggleHitTest,
                          ::testing::Values("ColorToggleButton", "SimpleToogleButton_Deprecated",
-                                           "SoundImageToogleButton"),
+                                           "ImageToogleButton_Deprecated"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
