@@ -2,6 +2,7 @@
 
 #include "framework/core/framework_types.h"
 #include "game/economy/economy_types.h"
+#include "game/flow/camera/camera_types.h"
 #include "game/flow/flow_types.h"
 #include "game/levels/levels_types.h"
 #include "game/levels/mode_hiders.h"
@@ -15,6 +16,7 @@ void RegisterGameTypes() {
   Kestrin::RegisterFrameworkTypes();
   // Each area adds its registration function to this list as its first content types arrive.
   RegisterFlowTypes();
+  RegisterCameraTypes();
   RegisterLevelsTypes();
   RegisterRacersTypes();
   RegisterEconomyTypes();
