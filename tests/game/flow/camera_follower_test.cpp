@@ -1,6 +1,7 @@
 // The camera follower: per-axis smoothing on the player, the turn toward the track, the glide to the finish
 // or the stop by mode family, and the lobby's pursuit of the character or the scroll pivot.
 #include "game/flow/camera/camera_follower.h"
+#include "game/flow/camera/rotation_resetor_to_camera_view.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,23 @@ TEST(CameraFollower, InTheLobbyBreaksScrollingEveryFrameBelowTheTriggerAndReport
   world.host.Step();
   EXPECT_EQ(watch.Count(LobbyWorldMapEvents::ForceBreakScrolling), 4u);
   EXPECT_GT(world.follower->GetTransform()->GetPosition().z, map.character.z);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RotationResetorToCameraView, TurnsItsObjectAsTheFollowerIsTurnedEveryFrame) {
+  camera_test::CameraWorld world;
+  world.BuildRig();
+  eng::GameObject* board = world.host.GetEngine().CreateGameObject("Board");
+  board->AddComponent<Zarvik::Global::RotationResetorToCameraView>();
+  world.follower->GetTransform()->SetRotation(eng::Quaternion::Euler(0, 40, 0));
+  world.host.Step();
+  EXPECT_NEAR(board->GetTransform()->GetEulerAngles().y, 40, 1e-3);
+  world.follower->GetTransform()->SetRotation(eng::Quaternion::Euler(0, 70, 0));
+  world.host.Step();
+  EXPECT_NEAR(board->GetTransform()->GetEulerAngles().y, 70, 1e-3);
 }
 
 }  // namespace
