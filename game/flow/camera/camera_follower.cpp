@@ -6,6 +6,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/math/quaternion.h"
+#include "game/flow/camera/state_switch.h"
 #include "game/flow/game_events.h"
 #include "game/flow/generation_manager.h"
 #include "game/flow/lobby_events.h"
@@ -66,12 +67,7 @@ void CameraFollower::OnFrame() {
   currentState->OnUpdate();
 }
 
-void CameraFollower::ChangeState(CameraFollowerState* state) {
-  if (state == currentState) return;
-  if (currentState) currentState->OnExit();
-  currentState = state;
-  currentState->OnEnter();
-}
+void CameraFollower::ChangeState(CameraFollowerState* state) { Global::SwitchState(currentState, state); }
 
 void CameraFollower::OnEnterLobbyState() { ChangeState(stateLobby.get()); }
 void CameraFollower::OnEnterDefaultGameState() { ChangeState(stateGameDefaultFollowPlayer.get()); }

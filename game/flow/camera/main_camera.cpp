@@ -11,6 +11,7 @@
 #include "engine/render/camera.h"
 #include "engine/tween/tween_manager.h"
 #include "framework/events/events.h"
+#include "game/flow/camera/state_switch.h"
 #include "game/flow/game_events.h"
 #include "game/flow/global_events.h"
 #include "game/flow/global_game_manager_states.h"
@@ -41,12 +42,7 @@ void MainCamera::OnPhysicsStep() {
   if (currentState) currentState->OnFixedUpdate();
 }
 
-void MainCamera::ChangeGlobalState(MainCameraState* state) {
-  if (state == currentState) return;
-  if (currentState) currentState->OnExit();
-  currentState = state;
-  currentState->OnEnter();
-}
+void MainCamera::ChangeGlobalState(MainCameraState* state) { Global::SwitchState(currentState, state); }
 
 void MainCamera::OnEnterGameState() { ChangeGlobalState(stateGame.get()); }
 void MainCamera::OnEnterLobbyState() { ChangeGlobalState(stateLobby.get()); }

@@ -1,6 +1,7 @@
 #include "game/flow/camera/virtual_rig_camera.h"
 
 #include "engine/camera_rig/camera_brain.h"
+#include "game/flow/camera/state_switch.h"
 #include "game/flow/game_events.h"
 #include "game/flow/lobby_events.h"
 
@@ -13,12 +14,7 @@ void VirtualRigCamera::OnCreated() {
       .Add(Game::GameEvents::EnterGameState, Kestrin::Bind<&VirtualRigCamera::OnEnterGameState>(this));
 }
 
-void VirtualRigCamera::ChangeState(VirtualRigCameraState* state) {
-  if (state == currentState) return;
-  if (currentState) currentState->OnExit();
-  currentState = state;
-  currentState->OnEnter();
-}
+void VirtualRigCamera::ChangeState(VirtualRigCameraState* state) { Global::SwitchState(currentState, state); }
 
 void VirtualRigCamera::OnEnterLobbyState() { ChangeState(stateGame.get()); }
 void VirtualRigCamera::OnEnterGameState() { ChangeState(stateGame.get()); }
