@@ -4,6 +4,8 @@
 #include "game/economy/economy_types.h"
 #include "game/flow/camera/camera_types.h"
 #include "game/flow/flow_types.h"
+#include "game/flow/world_map/world_map_types.h"
+#include "game/flow/screens/screens_types.h"
 #include "game/levels/levels_types.h"
 #include "game/levels/mode_hiders.h"
 #include "game/racers/racers_types.h"
@@ -17,6 +19,8 @@ void RegisterGameTypes() {
   // Each area adds its registration function to this list as its first content types arrive.
   RegisterFlowTypes();
   RegisterCameraTypes();
+  RegisterLobbyTypes();
+  RegisterFlowScreensTypes();
   RegisterLevelsTypes();
   RegisterRacersTypes();
   RegisterEconomyTypes();

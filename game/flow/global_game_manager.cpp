@@ -89,31 +89,30 @@ void GlobalGameManager::RequestChangeState(GlobalGameManagerState* next) {
   });
 }
 
-void GlobalGameManager::EnterGameState() {
+bool GlobalGameManager::EnterGameState() {
   auto* levels = LevelsManager::GetInstance();
   const Game::ILevel* level = levels ? levels->GetCurrentLevelTemplate() : nullptr;
   if (!level) {
     eng::Log::Error("There is no current level to enter.", this);
-    return;
+    return false;
   }
   const Game::GameModeType mode = level->GetGameMode();
-  if (mode != Game::GameModeType::GameChoiceBonus) {
-    EnterGameModeState(mode);
-    return;
-  }
+  if (mode != Game::GameModeType::GameChoiceBonus) return EnterGameModeState(mode);
   RequestChangeState(stateGameChoiceBonus.get());
+  return true;
 }
 
-void GlobalGameManager::EnterGameModeState(Game::GameModeType type) {
+bool GlobalGameManager::EnterGameModeState(Game::GameModeType type) {
   for (auto& state : gameStates) {
     if (state->GetGameModeType() != type) continue;
     RequestChangeState(state.get());
-    return;
+    return true;
   }
   const std::string_view name = Game::GameModeTypeName(type);
   eng::Log::Error("No game state plays " + (name.empty() ? std::to_string(static_cast<int>(type)) : std::string(name)) +
                       "; the game stays where it is.",
                   this);
+  return false;
 }
 
 void GlobalGameManager::EnterStartLobbyState() {
@@ -133,7 +132,7 @@ void GlobalGameManager::GlobalGameManagerStateLobbyStart::OnEnter() {
 
 void GlobalGameManager::GlobalGameManagerStateLobbyStart::OnExit() { Lobby::LobbyEvents::ExitLobbyStartState.Call(); }
 
-void GlobalGameManager::GlobalGameManagerStateLobbyStart::PlayLevel() { host->EnterGameState(); }
+bool GlobalGameManager::GlobalGameManagerStateLobbyStart::PlayLevel() { return host->EnterGameState(); }
 
 // ---- Bonus choice ----------------------------------------------------------------------------------
 

@@ -53,11 +53,12 @@ class GlobalGameManager : public Kestrin::BaseSingleton<GlobalGameManager> {
   GlobalGameManagerStateLobbyStart* GetLobbyStart() const { return stateLobbyStart.get(); }
   GlobalGameManagerStateGameChoiceBonus* GetGameChoiceBonusState() const { return stateGameChoiceBonus.get(); }
 
-  /// Enters the current level's mode through the fade (its bonus choice first, for a choice entry).
-  void EnterGameState();
+  /// Enters the current level's mode through the fade (its bonus choice first, for a choice entry). False,
+  /// with nothing switched, when there is no current level or no game state plays its mode.
+  bool EnterGameState();
   /// Enters the game state of `type` through the fade; the state is picked now, before the fade. A mode no
-  /// game state plays is logged and nothing switches.
-  void EnterGameModeState(Game::GameModeType type);
+  /// game state plays is logged and nothing switches (false).
+  bool EnterGameModeState(Game::GameModeType type);
   /// Back to the lobby through the fade.
   void EnterStartLobbyState();
   /// Back to the lobby at once.
@@ -101,8 +102,8 @@ class GlobalGameManager::GlobalGameManagerStateLobbyStart : public GlobalGameMan
   const char* GetStateName() const override { return "GlobalGameManagerStateLobbyStart"; }
   void OnEnter() override;
   void OnExit() override;
-  /// The lobby's Play, in the callback of the level-started notice.
-  void PlayLevel();
+  /// The lobby's Play, in the callback of the level-started notice; false when the level cannot be entered.
+  bool PlayLevel();
 };
 
 /// The choice between the bonus levels the current level-list entry offers.

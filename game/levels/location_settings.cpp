@@ -1,6 +1,7 @@
 #include "game/levels/location_settings.h"
 
 #include "engine/assets/fields.h"
+#include "engine/assets/resources.h"
 
 namespace Zarvik::Game {
 
@@ -17,6 +18,13 @@ void WorldFogSettings::DescribeFields(eng::Fields<WorldFogSettings>& f) {
 void LocationInfo::DescribeFields(eng::Fields<LocationInfo>& f) {
   f("experienceToComplete", &LocationInfo::experienceToComplete)
       .Range(1, 100000)("worldMapFogSettings", &LocationInfo::worldMapFogSettings);
+}
+
+const LocationSettings* LocationSettings::LoadFirst() {
+  const eng::Resources* resources = eng::Resources::Current();
+  if (!resources) return nullptr;
+  const auto all = resources->LoadAll<LocationSettings>();
+  return all.empty() ? nullptr : all.front();
 }
 
 void LocationSettings::DescribeFields(eng::Fields<LocationSettings>& f) { f("locations", &LocationSettings::locations); }

@@ -42,6 +42,8 @@ class LocationSettings : public Kestrin::IAutoLoadableScriptable {
  public:
   /// The index in this list is the world map's location index.
   std::vector<LocationInfo> locations;
+  /// The first asset of this type in the current resources, looked up afresh on every call; none without one.
+  static const LocationSettings* LoadFirst();
   static void DescribeFields(eng::Fields<LocationSettings>& f);
 };
 

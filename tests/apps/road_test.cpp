@@ -146,13 +146,13 @@ class GameRun {
 
 // A raise is recorded when the watcher's handler runs, after the handlers that were there before it: what a
 // handler raises inside a raise is listed before it (the lobby inside the last start-up notice, the
-// outcome inside the finish, the countdown's start inside its request).
+// outcome inside the finish). The countdown starts on the frame after its request.
 const Strings kStartUp = {"ScenePreLoadedAfterSplash", "SceneLoadedAfterSplash", "EnterLobbyStartState",
                           "PostEnterLobbyStartState", "ScenePostLoadedAfterSplash", "ScreenLoaderHidden"};
 const Strings kToTheStart = {"ExitLobbyStartState", "EnterGameState", "PostEnterGameState", "EnterGameDefaultState",
                              "BeforeGenerationReset", "Generation", "AfterGenerationPreReset", "AfterGenerationReset",
                              "AfterGenerationPostReset", "GameDefaultReset", "GameStarted", "GameDefaultStarted",
-                             "CountdownStart", "RequestCountdown", "CountdownTik(3)", "CountdownTik(2)",
+                             "RequestCountdown", "CountdownStart", "CountdownTik(3)", "CountdownTik(2)",
                              "CountdownTik(1)", "CountdownPreFinish", "CountdownPostFinish"};
 
 TEST(RoadTest, AWonLevelIsPaidOnTheWinAndCommittedWhenTheLobbyReturns) {

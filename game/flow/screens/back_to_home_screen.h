@@ -1,0 +1,34 @@
+#pragma once
+// The pause pop-up the in-game screen opens: the level's time stands still while it is shown. Closing it
+// resumes at normal speed; its other button leaves for the lobby through the fade.
+#include "engine/assets/fields_fwd.h"
+#include "engine/assets/operation_list.h"
+#include "engine/assets/type_registry.h"
+#include "framework/events/subscriptions.h"
+#include "framework/ui/canvas_element.h"
+
+namespace Zarvik::Global::UI {
+
+class BackToHomeScreen : public Kestrin::UI::CanvasElement {
+ public:
+  ENG_COMPONENT(BackToHomeScreen)
+
+  void Subscribe() override;
+  void Unsubscribe() override;
+  void Click_Close();
+  void Click_GoToLobby();
+
+  static void DescribeFields(eng::Fields<BackToHomeScreen>& f);
+  static void DescribeOperations(eng::Operations<BackToHomeScreen>& o);
+
+ protected:
+  /// Time scale 0.
+  void OnStartShowing() override;
+  /// Time scale 1, whatever it was before the pop-up.
+  void OnStartHiding() override;
+
+ private:
+  Kestrin::SubscriptionSet listening;
+};
+
+}  // namespace Zarvik::Global::UI
