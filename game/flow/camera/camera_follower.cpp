@@ -11,6 +11,10 @@
 #include "game/flow/generation_manager.h"
 #include "game/flow/lobby_events.h"
 #include "game/flow/world_map/lobby_world_map_events.h"
+#include "game/flow/world_map/world_map_character.h"
+#include "game/flow/world_map/world_map_manager.h"
+#include "game/flow/world_map/world_map_settings.h"
+#include "game/flow/world_map/world_map_tile.h"
 #include "game/levels/i_level.h"
 #include "game/levels/mode_events.h"
 #include "game/racers/character.h"
@@ -23,6 +27,31 @@ using eng::Vector3;
 
 const ICameraFollowerLobbyWorld* CameraFollower::s_lobbyWorld = nullptr;
 namespace {
+
+// The main scene's world map, read through its singletons at every call.
+class SceneWorldMap : public ICameraFollowerLobbyWorld {
+ public:
+  static bool Present() {
+    const Lobby::WorldMapManager* m = Lobby::WorldMapManager::GetInstance();
+    return m && m->settings && Lobby::WorldMapCharacter::GetInstance();
+  }
+  Vector3 GetCharacterPosition() const override {
+    return Lobby::WorldMapCharacter::GetInstance()->GetTransform()->GetPosition();
+  }
+  Vector3 GetPivotPosition() const override { return Lobby::WorldMapManager::GetInstance()->GetPivotPosition(); }
+  Vector3 GetActiveLevelTilePosition() const override {
+    const Lobby::WorldMapTile* tile = Lobby::WorldMapManager::GetInstance()->GetActiveLevelTile();
+    return tile ? tile->GetTransform()->GetPosition() : GetCharacterPosition();
+  }
+  float GetScrollDistanceTrigger() const override { return Map().scrollDistanceTrigger; }
+  float GetCameraFollowSpeed() const override { return Map().cameraFollowSpeed; }
+  float GetCameraFollowPlayerSpeed() const override { return Map().cameraFollowPlayerSpeed; }
+
+ private:
+  static const Lobby::WorldMapSettings& Map() { return *Lobby::WorldMapManager::GetInstance()->settings; }
+};
+const SceneWorldMap sceneWorldMap;
+
 const bool lobbyWorldReset = eng::StaticResets::Add([] { CameraFollower::SetLobbyWorld(nullptr); });
 }  // namespace
 
@@ -86,7 +115,7 @@ CameraFollower::LobbyStep CameraFollower::StepLobby(Vector3 current, Vector3 cha
 }
 
 void CameraFollower::CameraFollowerStateLobby::OnEnter() {
-  world = s_lobbyWorld;
+  world = s_lobbyWorld ? s_lobbyWorld : SceneWorldMap::Present() ? &sceneWorldMap : nullptr;
   using S = CameraFollowerStateLobby;
   listening.Add(Lobby::LobbyWorldMapEvents::MapScrollDistanceChange, Kestrin::Bind<&S::OnScrollDistanceChange>(this))
       .Add(Lobby::LobbyWorldMapEvents::FocusOnActualTileInstant, Kestrin::Bind<&S::FocusOnActiveTileInstant>(this));

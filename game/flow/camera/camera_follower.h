@@ -23,7 +23,7 @@ class Transform;
 namespace Zarvik::Global {
 
 /// What the lobby state reads of the world map: the character, the scroll pivot, the active tile and the
-/// map's follow tuning. The world map registers one with SetLobbyWorld.
+/// map's follow tuning. The scene's world map is read when none is set (tests set their own).
 class ICameraFollowerLobbyWorld {
  public:
   virtual ~ICameraFollowerLobbyWorld() = default;
@@ -140,7 +140,7 @@ class CameraFollower : public Kestrin::BaseSingleton<CameraFollower> {
   const CameraFollowerState* CurrentState() const { return currentState; }
   const CameraFollowerStateLobby* LobbyState() const { return stateLobby.get(); }
 
-  /// The world map the lobby state reads; null leaves the lobby state idle. Not owned.
+  /// The world map the lobby state reads in place of the scene's; null goes back to the scene's. Not owned.
   static void SetLobbyWorld(const ICameraFollowerLobbyWorld* world) { s_lobbyWorld = world; }
 
   /// One step of the lobby's pursuit: toward the pivot while the map is scrolled at least `trigger` away,
