@@ -2,6 +2,7 @@
 
 #include "framework/core/framework_types.h"
 #include "game/economy/economy_types.h"
+#include "game/flow/camera/camera_types.h"
 #include "game/flow/flow_types.h"
 #include "game/flow/world_map/world_map_types.h"
 #include "game/flow/screens/screens_types.h"
@@ -18,6 +19,7 @@ void RegisterGameTypes() {
   Kestrin::RegisterFrameworkTypes();
   // Each area adds its registration function to this list as its first content types arrive.
   RegisterFlowTypes();
+  RegisterCameraTypes();
   RegisterLobbyTypes();
   RegisterFlowScreensTypes();
   RegisterSettingsTypes();

@@ -19,8 +19,14 @@ namespace Zarvik::Game {
 class CharacterMovement : public Kestrin::Core::Base {
  public:
   ENG_COMPONENT(CharacterMovement)
-  /// The length of the movement input (0 to 1) while moving; nothing moves a racer yet, so 0.
-  float GetSpeed01() const { return 0; }
+  /// The length of the movement input (0 to 1) while moving; nothing moves a racer yet, so 0 unless a
+  /// stand-in sets it.
+  float GetSpeed01() const { return speed01; }
+  /// Stands in for the movement input until racers move themselves.
+  void SetSpeed01(float speed) { speed01 = speed; }
+
+ private:
+  float speed01 = 0;
 };
 
 /// The track direction the racer follows. Turns come with the course's turn triggers; a reset points it
