@@ -1,5 +1,6 @@
 #include "meta/orlesk_sdk.h"
 
+#include <string>
 #include <utility>
 
 #include "engine/core/engine.h"
@@ -32,12 +33,44 @@ void OrleskSDK::OpenMeta() {
   metaOpen_ = true;
 }
 
+void OrleskSDK::CheckInitialized(const char* operation) const {
+  if (!_initialized)
+    eng::Log::Error(std::string("OrleskSDK: ") + operation + " called before Initialize; the listener is kept");
+}
+
 void OrleskSDK::AddOnMetaCloseListener(Listener listener) {
-  if (!_initialized) {
-    eng::Log::Error("OrleskSDK: AddOnMetaCloseListener called before Initialize; the listener is not kept");
-    return;
-  }
+  CheckInitialized("AddOnMetaCloseListener");
   if (listener) onMetaClose_.push_back(std::move(listener));
+}
+
+void OrleskSDK::AddOnPassiveEarningsReceived(PassiveEarningsListener listener) {
+  CheckInitialized("AddOnPassiveEarningsReceived");
+  if (listener) onPassiveEarnings_.push_back(std::move(listener));
+}
+
+void OrleskSDK::AddOnItemUnlockedListener(ItemUnlockedListener listener) {
+  CheckInitialized("AddOnItemUnlockedListener");
+  if (listener) onItemUnlocked_.push_back(std::move(listener));
+}
+
+void OrleskSDK::AddOnRoomCompletedListener(RoomCompletedListener listener) {
+  CheckInitialized("AddOnRoomCompletedListener");
+  if (listener) onRoomCompleted_.push_back(std::move(listener));
+}
+
+void OrleskSDK::RaisePassiveEarningsReceived(int amount) {
+  const auto listeners = onPassiveEarnings_;
+  for (const auto& l : listeners) l(amount);
+}
+
+void OrleskSDK::RaiseItemUnlocked(const std::string& roomId, int unlockedCount) {
+  const auto listeners = onItemUnlocked_;
+  for (const auto& l : listeners) l(roomId, unlockedCount);
+}
+
+void OrleskSDK::RaiseRoomCompleted(const std::string& roomId) {
+  const auto listeners = onRoomCompleted_;
+  for (const auto& l : listeners) l(roomId);
 }
 
 void OrleskSDK::CloseMeta() {

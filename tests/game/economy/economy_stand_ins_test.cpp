@@ -38,7 +38,7 @@ TEST(SoftCurrencies, EachKeepsItsOwnStoredBalanceAndItsLevelEarnings) {
     EXPECT_EQ(c.manager->GetCoinsCountOnLevel(), 7);
     c.manager->ResetCoinsCountOnLevel();
     EXPECT_EQ(c.manager->GetCoinsCountOnLevel(), 0);
-    EXPECT_EQ(c.manager->GetCoinsMultiplier(), 1);
+    EXPECT_EQ(c.manager->GetCoinsMultiplierOnLevel(), 1);
     EXPECT_EQ(world.Stored(c.key), 17) << "the balance stays";
   }
   EXPECT_EQ(world.Stored("coins") + world.Stored("gems") + world.Stored("bricks"), 51) << "three separate balances";
