@@ -4,6 +4,8 @@
 #include "game/economy/finish_multiplier_holder.h"
 #include "game/economy/i_soft_currency_manager.h"
 #include "game/economy/leader_board_manager.h"
+#include "game/economy/soft_currency_pick_up_animation.h"
+#include "game/economy/soft_currency_screens.h"
 
 namespace Zarvik {
 
@@ -15,6 +17,15 @@ void RegisterEconomyTypes() {
   ENG_REGISTER_COMPONENT(Quennet::LeaderBoardManager);
   ENG_REGISTER_COMPONENT(Quennet::Leaderboard);
   ENG_REGISTER_COMPONENT(Game::FinishMultiplierHolder);
+  // The counters, the bursts and the pooled single icons.
+  ENG_REGISTER_COMPONENT(Global::UI::Coins);
+  ENG_REGISTER_COMPONENT(Global::UI::GemsScreen);
+  ENG_REGISTER_COMPONENT(Global::UI::BricksScreen);
+  ENG_REGISTER_COMPONENT(Global::UI::CoinsPickUpAnimation);
+  ENG_REGISTER_COMPONENT(Global::UI::GemsPickUpAnimationScreen);
+  ENG_REGISTER_COMPONENT(Global::UI::BricksPickUpAnimation);
+  ENG_REGISTER_COMPONENT(Game::InGameGemImage);
+  ENG_REGISTER_COMPONENT(Game::InGameBrickImage);
 }
 
 }  // namespace Zarvik
