@@ -1,6 +1,7 @@
 #include "game/economy/economy_types.h"
 
 #include "engine/assets/type_registry.h"
+#include "game/economy/course_pick_ups.h"
 #include "game/economy/finish_multiplier_holder.h"
 #include "game/economy/i_soft_currency_manager.h"
 #include "game/economy/leader_board_manager.h"
@@ -26,6 +27,11 @@ void RegisterEconomyTypes() {
   ENG_REGISTER_COMPONENT(Global::UI::BricksPickUpAnimation);
   ENG_REGISTER_COMPONENT(Game::InGameGemImage);
   ENG_REGISTER_COMPONENT(Game::InGameBrickImage);
+  // The course's pick-ups and the spawners on level templates.
+  ENG_REGISTER_COMPONENT(Game::Gem);
+  ENG_REGISTER_COMPONENT(Game::Brick);
+  ENG_REGISTER_COMPONENT(Game::GemsSpawner);
+  ENG_REGISTER_COMPONENT(Game::BricksSpawner);
 }
 
 }  // namespace Zarvik

@@ -1,6 +1,7 @@
 #include "game/racers/racers_types.h"
 
 #include "engine/assets/type_registry.h"
+#include "game/racers/bot_settings_manager.h"
 #include "game/racers/bots_managers.h"
 #include "game/racers/character.h"
 #include "game/racers/character_jetpack_fuel.h"
@@ -19,6 +20,7 @@ void RegisterRacersTypes() {
   ENG_REGISTER_COMPONENT(Game::PlayerManager);
   ENG_REGISTER_COMPONENT(Game::BotManager);
   ENG_REGISTER_COMPONENT(Game::BotsManagers);
+  ENG_REGISTER_COMPONENT(Game::BotSettingsManager);
   // Course objects on level templates.
   ENG_REGISTER_COMPONENT(Game::FinishPedestal);
   ENG_REGISTER_COMPONENT(Game::LevelBoosterSelection);
