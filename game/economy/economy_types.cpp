@@ -1,7 +1,9 @@
 #include "game/economy/economy_types.h"
 
+#include "engine/assets/content_validation.h"
 #include "engine/assets/type_registry.h"
 #include "game/economy/course_pick_ups.h"
+#include "game/economy/economy_content_checks.h"
 #include "game/economy/finish_multiplier_holder.h"
 #include "game/economy/i_soft_currency_manager.h"
 #include "game/economy/leader_board_manager.h"
@@ -32,6 +34,9 @@ void RegisterEconomyTypes() {
   ENG_REGISTER_COMPONENT(Game::Brick);
   ENG_REGISTER_COMPONENT(Game::GemsSpawner);
   ENG_REGISTER_COMPONENT(Game::BricksSpawner);
+  eng::ContentValidation::AddComponentCheck<Game::ICoursePickUp>(&Game::CheckCoursePickUp);
+  eng::ContentValidation::AddComponentCheck<Game::ICoursePickUpSpawner>(&Game::CheckCoursePickUpSpawner);
+  eng::ContentValidation::AddComponentCheck<Global::UI::ISoftCurrencyScreen>(&Global::UI::CheckSoftCurrencyScreen);
 }
 
 }  // namespace Zarvik

@@ -171,6 +171,19 @@ void GameSettings::CheckContent(GameSettings& settings, eng::ContentCheck& check
       check.Refuse(field, "holds " + std::to_string(size) + (size == 1 ? " entry" : " entries") + ": the podium has " +
                               std::to_string(places) + " places");
   };
+  // Every currency's icon is looked up by its type: the first entry of each type must name a sprite.
+  const auto& currencies = settings.currencySettings.currencies;
+  for (const InGameCurrencyType type : {InGameCurrencyType::coins, InGameCurrencyType::gems, InGameCurrencyType::bricks}) {
+    const std::string name = type == InGameCurrencyType::coins ? "coins" : type == InGameCurrencyType::gems ? "gems" : "bricks";
+    std::size_t k = 0;
+    while (k < currencies.size() && currencies[k].currencyType != type) ++k;
+    if (k == currencies.size()) {
+      check.Refuse("currencySettings.currencies", "has no entry for " + name + ": its icon would be missing");
+    } else if (!currencies[k].currencySprite) {
+      check.Refuse("currencySettings.currencies[" + std::to_string(k) + "].currencySprite",
+                   "is empty: " + name + " would have no icon");
+    }
+  }
   refuseShort("rewardSettings.rewardsForPlace", settings.rewardSettings.rewardsForPlace.size());
   refuseShort("rewardSettings.brickRewardForPlace", settings.rewardSettings.brickRewardForPlace.size());
   settings.OnValidate();

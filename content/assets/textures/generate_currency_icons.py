@@ -1,0 +1,63 @@
+#!/usr/bin/env python3
+"""Writes the placeholder currency icons as one RGBA PNG atlas next to this script.
+
+Three 64 x 64 cells side by side: a gold coin, a cyan gem and a red-brown brick, each on a transparent
+background. The sprites of Sprites/Coin, Sprites/Gem and Sprites/Brick cut the cells out.
+usage: python3 content/assets/textures/generate_currency_icons.py
+"""
+import os
+import struct
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CELL = 64
+
+
+def coin(x, y):
+    dx, dy = x - 31.5, y - 31.5
+    r = (dx * dx + dy * dy) ** 0.5
+    if r > 28:
+        return (0, 0, 0, 0)
+    if r > 23:
+        return (214, 150, 20, 255)
+    return (255, 206, 48, 255)
+
+
+def gem(x, y):
+    dx, dy = abs(x - 31.5), abs(y - 31.5)
+    if dx + dy > 28:
+        return (0, 0, 0, 0)
+    if dx + dy > 22:
+        return (20, 150, 200, 255)
+    return (90, 230, 255, 255)
+
+
+def brick(x, y):
+    if not (6 <= x < 58 and 16 <= y < 48):
+        return (0, 0, 0, 0)
+    if y in (31, 32) or (y < 32 and x in (31, 32)) or (y >= 32 and x in (18, 19, 44, 45)):
+        return (120, 50, 30, 255)
+    return (196, 86, 52, 255)
+
+
+def main():
+    width, height = CELL * 3, CELL
+    rows = []
+    for y in range(height):
+        row = bytearray([0])
+        for x in range(width):
+            row += bytes((coin, gem, brick)[x // CELL](x % CELL, y))
+        rows.append(bytes(row))
+    raw = b"".join(rows)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    with open(os.path.join(HERE, "currency_icons.png"), "wb") as f:
+        f.write(png)
+
+
+if __name__ == "__main__":
+    main()
