@@ -7,6 +7,7 @@
 #include "tools/level_tool/islands.h"
 #include "tools/level_tool/level_template.h"
 #include "tools/level_tool/level_tool_error.h"
+#include "tools/level_tool/spawn_points.h"
 #include "tools/level_tool/tile_saves.h"
 
 namespace LevelTool {
@@ -17,7 +18,9 @@ constexpr const char* kUsage =
     "usage: level-tool [--component TYPE] GRID TEMPLATE\n"
     "  Lays out the grid drawing GRID, saves its tiles in course order as the \"tilesPoints\" of the level\n"
     "  component of TEMPLATE (the root component holding \"tilesPoints\", or the one of type TYPE) and lists\n"
-    "  the islands of the saved layout.\n";
+    "  the islands of the saved layout.\n"
+    "usage: level-tool spawn-points [--seed N] TEMPLATE\n"
+    "  Places the gem and brick spawners' points on randomly drawn saved tiles of TEMPLATE.\n";
 
 struct Options {
   std::string grid;
@@ -81,6 +84,7 @@ std::string IslandsText(std::span<const Kestrin::Utils::BasePoint> points) {
 }
 
 int RunLevelTool(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+  if (!args.empty() && args[0] == "spawn-points") return RunSpawnPoints(args.subspan(1), out, err);
   Options options;
   if (!ParseOptions(args, options)) {
     err << kUsage;
