@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the placeholder currency icons as one RGBA PNG atlas next to this script.
 
-Three 64 x 64 cells side by side: a gold coin, a cyan gem and a red-brown brick, each on a transparent
-background. The sprites of Sprites/Coin, Sprites/Gem and Sprites/Brick cut the cells out.
+Three 64 x 64 cells side by side: a coin, a gem and a brick, white with grey edges on a transparent
+background; the images showing them tint them in the currency's colour. The sprites of Sprites/Coin,
+Sprites/Gem and Sprites/Brick cut the cells out.
 usage: python3 content/assets/textures/generate_currency_icons.py
 """
 import os
@@ -19,8 +20,8 @@ def coin(x, y):
     if r > 28:
         return (0, 0, 0, 0)
     if r > 23:
-        return (214, 150, 20, 255)
-    return (255, 206, 48, 255)
+        return (200, 200, 200, 255)
+    return (255, 255, 255, 255)
 
 
 def gem(x, y):
@@ -28,16 +29,16 @@ def gem(x, y):
     if dx + dy > 28:
         return (0, 0, 0, 0)
     if dx + dy > 22:
-        return (20, 150, 200, 255)
-    return (90, 230, 255, 255)
+        return (200, 200, 200, 255)
+    return (255, 255, 255, 255)
 
 
 def brick(x, y):
     if not (6 <= x < 58 and 16 <= y < 48):
         return (0, 0, 0, 0)
     if y in (31, 32) or (y < 32 and x in (31, 32)) or (y >= 32 and x in (18, 19, 44, 45)):
-        return (120, 50, 30, 255)
-    return (196, 86, 52, 255)
+        return (170, 170, 170, 255)
+    return (255, 255, 255, 255)
 
 
 def main():
