@@ -38,47 +38,51 @@ void OrleskSDK::CheckInitialized(const char* operation) const {
     eng::Log::Error(std::string("OrleskSDK: ") + operation + " called before Initialize; the listener is kept");
 }
 
+namespace {
+template <class Listener>
+void Keep(std::vector<Listener>& list, Listener listener) {
+  if (listener) list.push_back(std::move(listener));
+}
+// A listener may add another while its list is called; that one waits for the next report.
+template <class Listener, class... Args>
+void CallEach(const std::vector<Listener>& list, const Args&... args) {
+  const std::vector<Listener> listeners = list;
+  for (const Listener& l : listeners) l(args...);
+}
+}  // namespace
+
 void OrleskSDK::AddOnMetaCloseListener(Listener listener) {
   CheckInitialized("AddOnMetaCloseListener");
-  if (listener) onMetaClose_.push_back(std::move(listener));
+  Keep(onMetaClose_, std::move(listener));
 }
 
 void OrleskSDK::AddOnPassiveEarningsReceived(PassiveEarningsListener listener) {
   CheckInitialized("AddOnPassiveEarningsReceived");
-  if (listener) onPassiveEarnings_.push_back(std::move(listener));
+  Keep(onPassiveEarnings_, std::move(listener));
 }
 
 void OrleskSDK::AddOnItemUnlockedListener(ItemUnlockedListener listener) {
   CheckInitialized("AddOnItemUnlockedListener");
-  if (listener) onItemUnlocked_.push_back(std::move(listener));
+  Keep(onItemUnlocked_, std::move(listener));
 }
 
 void OrleskSDK::AddOnRoomCompletedListener(RoomCompletedListener listener) {
   CheckInitialized("AddOnRoomCompletedListener");
-  if (listener) onRoomCompleted_.push_back(std::move(listener));
+  Keep(onRoomCompleted_, std::move(listener));
 }
 
-void OrleskSDK::RaisePassiveEarningsReceived(int amount) {
-  const auto listeners = onPassiveEarnings_;
-  for (const auto& l : listeners) l(amount);
-}
+void OrleskSDK::RaisePassiveEarningsReceived(int amount) { CallEach(onPassiveEarnings_, amount); }
 
 void OrleskSDK::RaiseItemUnlocked(const std::string& roomId, int unlockedCount) {
-  const auto listeners = onItemUnlocked_;
-  for (const auto& l : listeners) l(roomId, unlockedCount);
+  CallEach(onItemUnlocked_, roomId, unlockedCount);
 }
 
-void OrleskSDK::RaiseRoomCompleted(const std::string& roomId) {
-  const auto listeners = onRoomCompleted_;
-  for (const auto& l : listeners) l(roomId);
-}
+void OrleskSDK::RaiseRoomCompleted(const std::string& roomId) { CallEach(onRoomCompleted_, roomId); }
 
 void OrleskSDK::CloseMeta() {
   if (!metaOpen_) return;
   metaOpen_ = false;
-  // A listener may add another; that one waits for the next return.
-  const std::vector<Listener> listeners = onMetaClose_;
-  for (const Listener& l : listeners) l();
+  CallEach(onMetaClose_);
 }
 
 }  // namespace Orlesk::Meta
