@@ -1,3 +1,4 @@
+#include "engine/assets/content_validation.h"
 #include "engine/assets/type_registry.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
@@ -22,6 +23,7 @@ void RegisterRenderTypes() {
   ENG_REGISTER_COMPONENT(SpriteRenderer);
   ENG_REGISTER_ASSET(Material);
   ENG_REGISTER_ASSET(Texture2D);
+  ContentValidation::AddAssetCheck<Texture2D>(&Texture2D::CheckContent);
   ENG_REGISTER_ASSET(Sprite);
 }
 

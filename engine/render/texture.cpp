@@ -1,10 +1,13 @@
 #include "engine/render/texture.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 
 #include "engine/assets/fields.h"
+#include "engine/assets/content_validation.h"
 #include "engine/assets/named_enum.h"
+#include "engine/assets/resources.h"
 
 namespace eng {
 
@@ -75,5 +78,14 @@ void Texture::DescribeFields(Fields<Texture>& f) {
 }
 
 void Texture2D::DescribeFields(Fields<Texture2D>& f) { f.Inherit<Texture>()("image", &Texture2D::image_); }
+
+void Texture2D::CheckContent(Texture2D& texture, ContentCheck& check) {
+  if (texture.image_.empty()) return;
+  const Resources* index = check.Index() ? check.Index() : Resources::Current();
+  if (!index || index->ContentRoot().empty()) return;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(index->ContentRoot() / texture.image_, ec))
+    check.Refuse("image", "no image file \"" + texture.image_ + "\" under the content folder");
+}
 
 }  // namespace eng

@@ -13,6 +13,8 @@
 
 namespace eng {
 
+class ContentCheck;
+
 /// How texels are sampled. Written in content by name: "point", "bilinear", "trilinear".
 enum class FilterMode { Point = 0, Bilinear = 1, Trilinear = 2 };
 /// What sampling outside [0, 1] does. Written in content by name: "repeat", "clamp", "mirror".
@@ -80,6 +82,9 @@ class Texture2D : public Texture {
   std::uint64_t Version() const { return version_; }
 
   static void DescribeFields(Fields<Texture2D>& f);
+  /// Refuses an image file that is not under the content root, so a wrong path is a content error and not
+  /// a white picture found in play.
+  static void CheckContent(Texture2D& texture, ContentCheck& check);
 
  private:
   std::size_t IndexOf(int x, int y) const;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -224,6 +225,11 @@ struct GlRenderer::Impl {
   GLuint UploadTexture(Texture2D& texture);
   /// The GL texture of a material's picture; the white texture for none or one without pixels.
   GLuint TextureOrWhite(Texture* texture);
+  /// Fills a content texture's pixels from its image file, the first time it is drawn.
+  void LoadImageOnce(Texture2D& texture);
+  /// The texture has pixels to draw, once its image file (if it names one) is read.
+  bool HasImage(Texture2D* texture);
+  std::unordered_set<std::uint64_t> imagesTried;
   void EvictUnused();
   // Binds the multisampled target at the frame's size (made or resized as needed), or the window's
   // framebuffer when there is none; Resolve copies it into the window's.

@@ -4,10 +4,12 @@
 #include <string>
 #include <system_error>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 #include "engine/render/gl/gl_renderer_impl.h"
 #include "engine/render/gl/gl_shaders.h"
+#include "engine/render/gl/png_file.h"
 #include "engine/render/mesh.h"
 #include "engine/render/texture.h"
 #include "engine/ui/freetype_text_metrics.h"
@@ -319,9 +321,35 @@ GLuint GlRenderer::Impl::UploadTexture(Texture2D& texture) {
   return t.id;
 }
 
+void GlRenderer::Impl::LoadImageOnce(Texture2D& texture) {
+  // One try per texture: a missing file would otherwise be read and reported every frame.
+  if (!imagesTried.insert(texture.GetInstanceId()).second) return;
+  std::filesystem::path path = texture.ImagePath();
+  if (const Engine* engine = Engine::Current(); engine && !engine->Config().contentRoot.empty())
+    path = std::filesystem::path(engine->Config().contentRoot) / path;
+  RgbaImage image;
+  std::string error;
+  if (!ReadPng(path.string(), image, &error)) {
+    Log::Warning("GlRenderer: texture \"" + texture.GetName() + "\" draws white: " + error);
+    return;
+  }
+  // The file's rows come top first; Texture2D keeps them bottom first.
+  std::vector<Color32> pixels(static_cast<std::size_t>(image.width) * image.height);
+  for (int y = 0; y < image.height; ++y)
+    std::memcpy(&pixels[static_cast<std::size_t>(image.height - 1 - y) * image.width], image.At(0, y),
+                static_cast<std::size_t>(image.width) * 4);
+  texture.SetPixels(image.width, image.height, std::move(pixels));
+}
+
+bool GlRenderer::Impl::HasImage(Texture2D* texture) {
+  if (!texture) return false;
+  if (!texture->HasPixels() && !texture->ImagePath().empty()) LoadImageOnce(*texture);
+  return texture->HasPixels() && texture->Width() > 0 && texture->Height() > 0;
+}
+
 GLuint GlRenderer::Impl::TextureOrWhite(Texture* texture) {
   auto* texture2d = dynamic_cast<Texture2D*>(texture);
-  if (!texture2d || !texture2d->HasPixels() || texture2d->Width() <= 0 || texture2d->Height() <= 0) return whiteTexture;
+  if (!HasImage(texture2d)) return whiteTexture;
   return UploadTexture(*texture2d);
 }
 

@@ -20,7 +20,7 @@ void GlRenderer::Impl::AppendSprite(const SpriteRenderer& renderer) {
   }
   if (c.a <= 0) return;
   Texture2D* texture = sprite->GetTexture();
-  const bool textured = texture && texture->HasPixels() && texture->Width() > 0 && texture->Height() > 0;
+  const bool textured = HasImage(texture);
   UseTexture(textured ? UploadTexture(*texture) : 0);
   const Rect quad = renderer.LocalRect();
   Rect uv = textured ? sprite->UvRect() : Rect{};

@@ -34,7 +34,7 @@ void GlRenderer::Impl::AppendImage(const Image& image, const UiDrawItem& item) {
 
   const Sprite* sprite = image.sprite;
   Texture2D* texture = sprite ? sprite->GetTexture() : nullptr;
-  const bool textured = texture && texture->HasPixels() && texture->Width() > 0 && texture->Height() > 0;
+  const bool textured = HasImage(texture);
   if (textured) UseTexture(UploadTexture(*texture));
   const Rect uv = textured ? sprite->UvRect() : Rect{};
   const float solid = GlyphAtlas::kSolidX + 1.0f;

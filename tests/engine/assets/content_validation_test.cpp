@@ -149,3 +149,23 @@ TEST(TemplatePrototype, IsADormantCopyNoLookupFindsAndLiveCopiesAreClonedFromIt)
 }
 
 }  // namespace
+
+namespace {
+
+// A texture whose image file is not in the content folder would draw white in play without a word.
+TEST(ContentValidation, ATextureNamingAnImageThatIsNotThereIsRefused) {
+  eng::RegisterRenderTypes();
+  Content content;
+  eng::testing::WriteBytes(content.Root() / "assets/here.png", "not read by the check");
+  content.Write("Textures/Here.json", R"({"$type": "Texture2D", "image": "assets/here.png"})");
+  content.Write("Textures/Gone.json", R"({"$type": "Texture2D", "image": "assets/gone.png"})");
+  content.Write("Textures/Made.json", R"({"$type": "Texture2D"})");
+
+  std::vector<eng::ContentError> errors;
+  eng::Resources resources(content.Root(), {.errors = &errors});
+  const std::vector<std::string> expected = {
+      "resources/Textures/Gone.json: field \"image\": no image file \"assets/gone.png\" under the content folder"};
+  EXPECT_EQ(Texts(errors), expected);
+}
+
+}  // namespace

@@ -10,6 +10,8 @@
 #include "engine/assets/json_io.h"
 #include "engine/assets/resources.h"
 #include "engine/render/texture.h"
+#include "engine/testing/temp_folder.h"
+#include "engine/core/log.h"
 #include "tests/engine/render_gl/gl_screenshot_fixture.h"
 
 namespace {
@@ -175,6 +177,65 @@ TEST_F(GlTiles, SeeThroughTilesBlendBackToFrontOverTheOpaqueAndHideBehindIt) {
   const auto [hx, hy] = PixelOf(*camera, {-1.9f, 2.5f, 1.9f});
   EXPECT_TRUE(Near(PixelAt(shot, hx, hy), Color::Green(), 4)) << "the tile behind the wall stays hidden";
   EXPECT_EQ(renderer_->LastFrameStats().meshInstances, 4);
+}
+
+}  // namespace
+
+namespace {
+
+// A content texture names its image file; the pixels come from that file the first time it is drawn, the
+// rows the right way up. A file that cannot be read is said once and draws as plain white.
+TEST_F(GlTiles, AContentTextureDrawsTheImageItsFileHoldsAndAMissingOneDrawsWhiteSayingSoOnce) {
+  eng::testing::TempFolder folder;
+  RgbaImage image;
+  image.width = 2;
+  image.height = 2;
+  // Top row red, green; bottom row blue, yellow.
+  image.pixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 0, 255};
+  const std::string path = (folder.Path() / "quarters.png").string();
+  ASSERT_TRUE(eng::WritePng(path, image));
+
+  eng::Camera* camera = MakeFlatCamera();
+  const auto box = eng::ProceduralMesh::Box({3, 3, 1});
+  auto textured = [&](const std::string& imagePath) {
+    auto texture = std::make_shared<eng::Texture2D>();
+    texture->SetName(imagePath);
+    texture->SetImagePath(imagePath);
+    texture->SetFilterMode(eng::FilterMode::Point);
+    auto material = std::make_shared<eng::Material>("Game/Tile");
+    material->SetColor({0.5f, 0.5f, 0.5f, 1});  // so that light cannot saturate
+    material->SetMainTexture(texture.get());
+    return std::pair{texture, material};
+  };
+  auto [picture, pictureMaterial] = textured(path);
+  auto [missing, missingMaterial] = textured((folder.Path() / "none.png").string());
+  MakeTile({-2, 0, 0}, box, pictureMaterial);
+  MakeTile({2.5f, 0, 0}, box, missingMaterial);
+
+  eng::LogCapture log;
+  RenderFrame();
+  const RgbaImage shot = RenderFrame();
+  const Color white = Lit({0.5f, 0.5f, 0.5f, 1});
+  struct Quarter {
+    const char* name;
+    Vector3 offset;
+    Color want;
+  };
+  for (const Quarter& q : {Quarter{"top left", {-0.75f, 0.75f, -0.5f}, Lit({0.5f, 0, 0, 1})},
+                           Quarter{"top right", {0.75f, 0.75f, -0.5f}, Lit({0, 0.5f, 0, 1})},
+                           Quarter{"bottom left", {-0.75f, -0.75f, -0.5f}, Lit({0, 0, 0.5f, 1})},
+                           Quarter{"bottom right", {0.75f, -0.75f, -0.5f}, Lit({0.5f, 0.5f, 0, 1})}}) {
+    SCOPED_TRACE(q.name);
+    const auto [x, y] = PixelOf(*camera, Vector3{-2, 0, 0} + q.offset);
+    EXPECT_TRUE(Near(PixelAt(shot, x, y), q.want, 4));
+  }
+  const auto [mx, my] = PixelOf(*camera, {2.5f, 0, -0.5f});
+  EXPECT_TRUE(Near(PixelAt(shot, mx, my), white, 4));
+  EXPECT_EQ(picture->Width(), 2);
+  int warnings = 0;
+  for (const auto& entry : log.Entries())
+    if (entry.type == eng::LogType::Warning && entry.message.find("none.png") != std::string::npos) ++warnings;
+  EXPECT_EQ(warnings, 1) << "said once over two frames";
 }
 
 }  // namespace
