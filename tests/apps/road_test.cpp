@@ -5,35 +5,31 @@
 
 #include <cmath>
 #include <memory>
-#include <ostream>
-#include <stdexcept>
 #include <string>
-#include <variant>
 #include <vector>
 
-#include "engine/assets/project.h"
-#include "engine/assets/resources.h"
-#include "engine/audio/audio_backend.h"
-#include "engine/audio/null_audio_backend.h"
+#include "engine/camera_rig/virtual_camera.h"
 #include "engine/core/engine.h"
 #include "engine/core/screen.h"
 #include "engine/core/transform.h"
 #include "engine/math/quaternion.h"
 #include "engine/platform/sdk/simulated_publisher_sdk.h"
-#include "engine/camera_rig/virtual_camera.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_settings.h"
-#include "engine/ui/scroll_view.h"
+#include "engine/render/sprite.h"
 #include "engine/testing/ui_driver.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_view.h"
 #include "framework/core/scriptable_manager.h"
 #include "framework/events/events.h"
 #include "framework/testing/event_watcher.h"
-#include "game/flow/game_events.h"
-#include "game/flow/global_events.h"
-#include "game/flow/global_game_manager.h"
 #include "game/flow/camera/camera_follower.h"
 #include "game/flow/camera/main_camera.h"
 #include "game/flow/camera/main_camera_settings.h"
+#include "game/flow/game_events.h"
+#include "game/flow/global_events.h"
+#include "game/flow/global_game_manager.h"
 #include "game/flow/lobby/start_lobby.h"
 #include "game/flow/lobby_events.h"
 #include "game/flow/screens/lose.h"
@@ -47,129 +43,20 @@
 #include "game/flow/world_map/world_map_tile.h"
 #include "game/levels/location_settings.h"
 #include "game/levels/mode_events.h"
-#include "game/testing/game_host.h"
+#include "tests/apps/game_run.h"
 #include "tools/race_driver/race_driver.h"
-#include "tools/tools_types.h"
 
 namespace {
 
+using road_test::GameRun;
+using road_test::Progress;
+using road_test::ReadyAtOnce;
 using Strings = std::vector<std::string>;
 using Zarvik::Game::GameEvents;
+using Zarvik::GameDefault::GameDefaultEvents;
 using Zarvik::Global::GlobalEvents;
 using Zarvik::Lobby::LobbyEvents;
 using Zarvik::Lobby::LobbyWorldMapEvents;
-using Zarvik::GameDefault::GameDefaultEvents;
-
-struct Progress {
-  int coins, bricks, incr, level;
-  bool operator==(const Progress&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Progress& p) {
-  return os << "{coins " << p.coins << ", bricks " << p.bricks << ", lvl.incr " << p.incr << ", level " << p.level << "}";
-}
-
-Zarvik::Testing::GameHost::Options FromContent() {
-  Zarvik::Testing::GameHost::Options o;
-  o.contentRoot = std::string(GAME_SOURCE_DIR) + "/content";
-  o.bootFramework = true;
-  o.start = false;
-  o.buildScenes = eng::LoadProject(o.contentRoot).buildScenes;
-  return o;
-}
-
-eng::SimulatedPublisherSdk::Options ReadyAtOnce() {
-  eng::SimulatedPublisherSdk::Options o;
-  o.readyDelaySeconds = 0;
-  return o;
-}
-
-/// One run of the game from its start scene, on the scripted publisher SDK.
-class GameRun {
- public:
-  /// `saved`: the store of an earlier run, copied in before the start (the app closed and opened again).
-  explicit GameRun(const eng::MemoryKeyValueStore* saved = nullptr,
-                   eng::SimulatedPublisherSdk::Options sdkOptions = ReadyAtOnce())
-      : sdk(sdkOptions) {
-    eng::Audio::UseNullBackend();
-    Tools::RegisterToolsTypes();
-    eng::Engine& engine = host.GetEngine();
-    eng::ApplyProject(engine, project);
-    eng::PublisherSdk::SetCurrent(&sdk);
-    if (saved)
-      for (const auto& [key, value] : saved->Values()) {
-        if (const int* i = std::get_if<int>(&value)) host.Store().SetInt(key, *i);
-        if (const float* f = std::get_if<float>(&value)) host.Store().SetFloat(key, *f);
-        if (const std::string* s = std::get_if<std::string>(&value)) host.Store().SetString(key, *s);
-      }
-    WatchTheRoad();
-    engine.Start();
-    host.StepUntil([this] { return InLobby(); }, 2000, "the lobby after start-up");
-    host.StepUntil([this] { return watch.Count(GlobalEvents::ScreenLoaderHidden) > 0; }, 2000, "the loading screen gone");
-    driver = engine.FindObjectOfType<Tools::RaceDriver>();
-    if (!driver) throw std::runtime_error("the main scene has no race driver");
-  }
-
-  Zarvik::Global::GlobalGameManager* Manager() { return Zarvik::Global::GlobalGameManager::GetInstance(); }
-  bool InLobby() { return Manager() && Manager()->GetCurrentState() == Manager()->GetLobbyStart(); }
-  Progress Stored() {
-    auto& s = host.Store();
-    return {s.GetInt("coins", 0), s.GetInt("bricks", 0), s.GetInt("lvl.incr", 0), s.GetInt("level", 0)};
-  }
-  /// Play from the lobby, up to the racers' start.
-  void PlayToTheStart() {
-    if (!driver->Play()) throw std::runtime_error("Play was refused");
-    host.StepUntil([this] { return driver->IsRaceRunning(); }, 2000, "the race's start");
-  }
-  void BackToTheLobby() {
-    if (!driver->BackToLobby()) throw std::runtime_error("the way back was refused");
-    host.StepUntil([this] { return InLobby(); }, 2000, "the lobby");
-  }
-
-  Zarvik::Testing::GameHost host{FromContent()};
-  eng::ProjectSettings project = eng::LoadProject(FromContent().contentRoot);
-  // The settings assets and templates, as the game loads them before its first scene.
-  eng::Resources resources{FromContent().contentRoot, {.project = &project}};
-  eng::SimulatedPublisherSdk sdk;
-  Kestrin::Testing::EventWatcher watch;
-  Tools::RaceDriver* driver = nullptr;
-
- private:
-  void WatchTheRoad() {
-    watch.Watch(GlobalEvents::ScenePreLoadedAfterSplash)
-        .Watch(GlobalEvents::SceneLoadedAfterSplash)
-        .Watch(GlobalEvents::ScenePostLoadedAfterSplash)
-        .Watch(GlobalEvents::ScreenLoaderHidden)
-        .Watch(LobbyEvents::EnterLobbyStartState)
-        .Watch(LobbyEvents::PostEnterLobbyStartState)
-        .Watch(LobbyEvents::ExitLobbyStartState)
-        .Watch(GameEvents::EnterGameState)
-        .Watch(GameEvents::PostEnterGameState)
-        .Watch(GameEvents::ExitGameState)
-        .Watch(GameEvents::LevelIncreased)
-        .Watch(GameEvents::BeforeGenerationReset)
-        .Watch(GameEvents::Generation)
-        .Watch(GameEvents::AfterGenerationPreReset)
-        .Watch(GameEvents::AfterGenerationReset)
-        .Watch(GameEvents::AfterGenerationPostReset)
-        .Watch(GameEvents::GameStarted)
-        .Watch(GameEvents::GameSucceed)
-        .Watch(GameEvents::GameLosed)
-        .Watch(GameEvents::PlayerFinishRotateAround)
-        .Watch(GameEvents::FinishPedestalLimitReached)
-        .Watch(GameDefaultEvents::EnterGameDefaultState)
-        .Watch(GameDefaultEvents::ExitGameDefaultState)
-        .Watch(GameDefaultEvents::GameDefaultReset)
-        .Watch(GameDefaultEvents::GameDefaultStarted)
-        .Watch(GameDefaultEvents::GameDefaultSucceed)
-        .Watch(GameDefaultEvents::GameDefaultLosed)
-        .Watch(Kestrin::Events::RequestCountdown)
-        .Watch(Kestrin::Events::CountdownStart)
-        .Watch(Kestrin::Events::CountdownTik)
-        .Watch(Kestrin::Events::CountdownPreFinish)
-        .Watch(Kestrin::Events::CountdownPostFinish);
-  }
-};
 
 // A raise is recorded when the watcher's handler runs, after the handlers that were there before it: what a
 // handler raises inside a raise is listed before it (the lobby inside the last start-up notice, the
@@ -296,6 +183,11 @@ TEST(RoadTest, AWinWalksTheCharacterToTheNextTileThroughTheLobbyScreen) {
   EXPECT_EQ(firstTile, manager->GetActiveLevelTile()->GetTransform()->GetPosition().z);
 
   run.host.AdvanceSeconds(1);  // the screen has faded in
+  auto badge = [&] {
+    const eng::Sprite* sprite = lobby->levelInfoImg ? lobby->levelInfoImg->sprite : nullptr;
+    return sprite ? sprite->ResourcePath() : std::string("none");
+  };
+  EXPECT_EQ(badge(), "UI/ModeBadges/GameDefault") << "level 1 plays Default";
   run.watch.Clear();
   ui.Click("Canvas/StartLobby/PlayDefault/Play");
   run.host.StepUntil([&] { return run.driver->IsRaceRunning(); }, 2000, "the race's start after Play");
@@ -314,6 +206,8 @@ TEST(RoadTest, AWinWalksTheCharacterToTheNextTileThroughTheLobbyScreen) {
   EXPECT_GT(nextTile, firstTile);
   EXPECT_FLOAT_EQ(CharacterZ(), nextTile) << "the character stands on level 2's tile";
   EXPECT_EQ(run.watch.Count(LobbyWorldMapEvents::CharacterStopMove), 1);
+  EXPECT_EQ(badge(), "UI/ModeBadges/GameArena") << "level 2 plays Arena";
+  EXPECT_EQ(lobby->levelInfoImg->GetRectTransform()->GetSizeDelta(), (eng::Vector2{220, 220})) << "the badge's native size";
 }
 
 TEST(RoadTest, TheLoseScreensGrantedSkipCountsTheLevelAndWalksOn) {
