@@ -235,6 +235,31 @@ TEST(RoadTest, TheLoseScreensGrantedSkipCountsTheLevelAndWalksOn) {
 }
 
 
+TEST(RoadTest, TheSettingsColumnsSwitchesSwapTheirIconsWhenPressed) {
+  eng::Screen::SetSize(720, 1280);
+  GameRun run;
+  eng::UiDriver ui(run.host);
+  run.host.AdvanceSeconds(1);
+  auto icon = [&](const char* path) {
+    const eng::Sprite* sprite = ui.Find(path)->GetComponent<eng::Image>()->sprite;
+    return sprite ? sprite->ResourcePath() : std::string("none");
+  };
+  EXPECT_EQ(icon("Canvas/Settings/Holder/Sound/Icon"), "UI/SettingsIcons/SoundOn") << "a new player hears the game";
+  EXPECT_EQ(icon("Canvas/Settings/Holder/Vibration/Icon"), "UI/SettingsIcons/VibrationOn");
+
+  ui.Click("Canvas/Settings/Holder/Sound");
+  EXPECT_EQ(icon("Canvas/Settings/Holder/Sound/Icon"), "UI/SettingsIcons/SoundOn") << "folded away, it takes no press";
+
+  ui.Click("Canvas/Settings/Gear");
+  run.host.AdvanceSeconds(1);  // unfolded
+  ui.Click("Canvas/Settings/Holder/Sound");
+  ui.Click("Canvas/Settings/Holder/Vibration");
+  EXPECT_EQ(icon("Canvas/Settings/Holder/Sound/Icon"), "UI/SettingsIcons/SoundOff");
+  EXPECT_EQ(icon("Canvas/Settings/Holder/Vibration/Icon"), "UI/SettingsIcons/VibrationOff");
+  ui.Click("Canvas/Settings/Holder/Sound");
+  EXPECT_EQ(icon("Canvas/Settings/Holder/Sound/Icon"), "UI/SettingsIcons/SoundOn");
+}
+
 // --- The lobby's view of the map: scrolled away, back, and the locations' sky and fog ---
 
 /// Within a hundredth on every channel.
