@@ -15,7 +15,9 @@
 #include "engine/render/gl/png_file.h"
 #include "engine/testing/ui_driver.h"
 #include "engine/ui/scroll_view.h"
+#include "game/flow/camera/first_person_camera.h"
 #include "game/flow/game_events.h"
+#include "game/flow/global_events.h"
 #include "game/flow/screens/lose.h"
 #include "game/flow/screens/success.h"
 #include "game/flow/settings/settings.h"
@@ -123,6 +125,24 @@ TEST_F(RoadScreenshot, TheLobbyTakesEachLocationsSkyAndFog) {
   const Rgb fog1 = PixelAt(first, 40, 50), fog2 = PixelAt(second, 40, 400);
   EXPECT_GT(fog1.b - fog1.r, 20) << "the first fog is blue";
   EXPECT_GT(fog2.r - fog2.b, 20) << "the second fog is warm";
+}
+
+TEST_F(RoadScreenshot, TheFirstPersonOverlayDarkensTheViewBehindItsLayer) {
+  Start();
+  ASSERT_TRUE(run && renderer);
+  const Color sky = Zarvik::Game::LocationSettings::LoadFirst()->locations[0].worldMapFogSettings.color;
+  Zarvik::Global::GlobalEvents::RequestFirstPersonCameraActivation.Call();
+  run->host.AdvanceSeconds(0.5f);
+  const eng::RgbaImage on = Shot("first_person_on");
+  auto* overlay = run->host.GetEngine().FindObjectOfType<Zarvik::Global::FirstPersonCamera>(true);
+  ASSERT_NE(overlay, nullptr);
+  const float a = overlay->fade;
+  EXPECT_TRUE(Near(Sky(on), {sky.r * (1 - a), sky.g * (1 - a), sky.b * (1 - a), 1}, 4)) << "the backdrop at its alpha";
+  EXPECT_GT(CountNear(on, 0, -760, 390, 140, {0.3f, 0.85f, 0.35f, 1}, 40), 1000) << "the lobby's UI stays on top";
+
+  Zarvik::Global::GlobalEvents::RequestFirstPersonCameraDeactivation.Call();
+  run->host.AdvanceSeconds(0.5f);
+  EXPECT_TRUE(Near(Sky(Shot("first_person_off")), sky, 4)) << "switched off, the view is clear again";
 }
 
 TEST_F(RoadScreenshot, TheSettingsPopUpShowsItsTwoSwitchesOn) {
