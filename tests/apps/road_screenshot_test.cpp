@@ -10,8 +10,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/screen.h"
-#include "engine/platform/sdl/sdl_window.h"
-#include "engine/render/gl/gl_renderer.h"
 #include "engine/render/gl/png_file.h"
 #include "engine/testing/ui_driver.h"
 #include "engine/ui/scroll_view.h"
@@ -26,6 +24,7 @@
 #include "game/flow/world_map/world_map_settings.h"
 #include "game/levels/location_settings.h"
 #include "tests/apps/game_run.h"
+#include "tests/apps/offscreen_window.h"
 #include "tests/pixel_checks.h"
 #include "tools/race_driver/race_driver.h"
 
@@ -63,18 +62,12 @@ int CountNear(const eng::RgbaImage& shot, float x, float y, float width, float h
 class RoadScreenshot : public ::testing::Test {
  protected:
   void Start(const eng::MemoryKeyValueStore* saved = nullptr) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     eng::Screen::SetSize(kWidth, kHeight);
     try {
       run = std::make_unique<road_test::GameRun>(saved, road_test::ReadyAtOnce(), [this](eng::Engine& engine) {
-        eng::SdlWindow::Options options;
-        options.title = "road screenshot";
-        options.width = kWidth;
-        options.height = kHeight;
-        options.resizable = false;
-        options.offscreen = true;
-        window = &engine.AddModule<eng::SdlWindow>(options);
-        renderer = &engine.AddModule<eng::GlRenderer>(&eng::SdlWindow::GetProcAddress, eng::GlRendererOptions{});
+        const screenshot_test::OffscreenWindow made = screenshot_test::AddOffscreenWindow(engine, kWidth, kHeight);
+        window = made.window;
+        renderer = made.renderer;
       });
     } catch (const std::exception& e) {
       FAIL() << "no game on an offscreen OpenGL 3.3 core context (also required in CI): " << e.what();
