@@ -234,7 +234,6 @@ TEST(RoadTest, TheLoseScreensGrantedSkipCountsTheLevelAndWalksOn) {
   EXPECT_EQ(run.host.Logs().Count(eng::LogType::Error), 0);
 }
 
-
 TEST(RoadTest, TheSettingsColumnsSwitchesSwapTheirIconsWhenPressed) {
   eng::Screen::SetSize(720, 1280);
   GameRun run;
