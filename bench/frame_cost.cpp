@@ -1,19 +1,24 @@
 // Cost of drawing one frame offscreen at the phone's 720x1280 with Mesa's software rasteriser: a level of
-// 400 tiles (boxes and hexagonal prisms) under fog, with a full-screen UI of 30 widgets and 10 texts over it.
-// Each iteration draws and waits for the GPU, so the time is the whole frame, not only its submission.
+// 400 tiles (boxes and hexagonal prisms) under fog, with a full-screen UI of 30 widgets and 10 texts over it;
+// and the shipped lobby (the world map, its fog and the lobby screen), without and with the first-person
+// overlay. Each iteration draws and waits for the GPU, so the time is the whole frame, not only its submission.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/assets/project.h"
+#include "engine/assets/resources.h"
 #include "engine/assets/type_registry.h"
+#include "engine/audio/null_audio_backend.h"
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/procedural_mesh.h"
+#include "engine/platform/sdk/simulated_publisher_sdk.h"
 #include "engine/render/render_settings.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/freetype_text_metrics.h"
@@ -22,6 +27,10 @@
 #include "engine/ui/text.h"
 #include "bench/offscreen_frames.h"
 #include "framework/testing/framework_host.h"
+#include "game/flow/global_events.h"
+#include "game/flow/global_game_manager.h"
+#include "game/game_types.h"
+#include "tools/tools_types.h"
 
 namespace {
 
@@ -103,6 +112,52 @@ void BM_FrameCost(benchmark::State& state) {
   frames.TimeFrames(state, "FRAME_COST_SCREENSHOT");
 }
 BENCHMARK(BM_FrameCost)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The shipped game from its start scene into the lobby: the map's tiles with their number canvases, the
+// character, the fog plane under the location's fog, the lobby screen. With the overlay on (argument 1) the
+// first-person camera draws its own layers and backdrop over the same frame; overlay_extra_draw_calls is
+// what it adds to the frame without it, which should be its backdrop and layers, not the scene again.
+void BM_LobbyFrameCost(benchmark::State& state) {
+  const bool overlay = state.range(0) != 0;
+  const std::string content = std::string(GAME_SOURCE_DIR) + "/content";
+  const eng::ProjectSettings project = eng::LoadProject(content);
+  Kestrin::FrameworkHost::Options options;
+  options.contentRoot = content;
+  options.bootFramework = true;
+  options.start = false;
+  options.buildScenes = project.buildScenes;
+  Kestrin::FrameworkHost host(options);
+  Zarvik::RegisterGameTypes();
+  Tools::RegisterToolsTypes();
+  eng::Audio::UseNullBackend();
+  eng::Engine& engine = host.GetEngine();
+  eng::ApplyProject(engine, project);
+  const eng::Resources resources{content, {.project = &project}};
+  eng::SimulatedPublisherSdk::Options sdkOptions;
+  sdkOptions.readyDelaySeconds = 0;
+  eng::SimulatedPublisherSdk sdk(sdkOptions);
+  eng::PublisherSdk::SetCurrent(&sdk);
+  eng::TextMetrics::SetCurrent(eng::FreeTypeTextMetrics::OpenFirst(eng::FreeTypeTextMetrics::DefaultFontCandidates()));
+  bench::OffscreenFrames frames;
+  if (!frames.Open(state)) return;
+  engine.Start();
+  auto inLobby = [] {
+    auto* manager = Zarvik::Global::GlobalGameManager::GetInstance();
+    return manager && manager->GetCurrentState() == manager->GetLobbyStart();
+  };
+  host.StepUntil(inLobby, 2000, "the lobby");
+  host.AdvanceSeconds(1.5f);  // the screen has faded in, the sky and fog have their location's colours
+  frames.Draw();
+  const int withoutOverlay = frames.renderer->LastFrameStats().drawCalls;
+  if (overlay) {
+    Zarvik::Global::GlobalEvents::RequestFirstPersonCameraActivation.Call();
+    host.AdvanceSeconds(0.5f);  // the backdrop has faded to its alpha
+  }
+  frames.TimeFrames(state, overlay ? "FRAME_COST_LOBBY_OVERLAY_SCREENSHOT" : "FRAME_COST_LOBBY_SCREENSHOT");
+  state.counters["overlay_extra_draw_calls"] = frames.renderer->LastFrameStats().drawCalls - withoutOverlay;
+  eng::PublisherSdk::SetCurrent(nullptr);
+}
+BENCHMARK(BM_LobbyFrameCost)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

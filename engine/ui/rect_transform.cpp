@@ -144,7 +144,11 @@ bool RectTransform::ScreenPointToLocalPointInRectangle(const RectTransform& rect
   if (std::fabs(facing) < 1e-6f) return false;
   const float t = Vector3::Dot(rect.GetPosition() - origin, normal) / facing;
   if (camera && t < 0) return false;
-  const Vector3 local = rect.InverseTransformPoint(origin + direction * t);
+  // A rectangle scaled flat (a button mid-fold at scale 0) has no inverse; mapped through the zero matrix
+  // every point would land on its pivot, inside it.
+  const Matrix4x4 toLocal = rect.LocalToWorldMatrix();
+  if (toLocal.Determinant() == 0) return false;
+  const Vector3 local = toLocal.Inverse().MultiplyPoint3x4(origin + direction * t);
   localPoint = {local.x, local.y};
   return true;
 }

@@ -57,7 +57,8 @@ class RectTransform : public Transform {
 
   /// Maps a screen point (pixels, origin bottom-left) onto the rectangle's plane, in its own space.
   /// `camera` is null for screen-overlay canvases and the camera that shows a world-space one. Returns false,
-  /// leaving `localPoint` alone, when the plane is seen edge-on or lies behind the camera.
+  /// leaving `localPoint` alone, when the plane is seen edge-on or lies behind the camera, or when the
+  /// rectangle is scaled flat (no point of the screen maps into it).
   static bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint, const Camera* camera,
                                                  Vector2& localPoint);
   /// Whether the screen point falls inside the rectangle (min edges in, max edges out, as Rect::Contains).

@@ -2,7 +2,6 @@
 // and the lobby screen's Play over them.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 
 #include "engine/core/engine.h"
@@ -17,6 +16,7 @@
 #include "engine/render/procedural_mesh.h"
 #include "engine/render/render_settings.h"
 #include "engine/ui/canvas.h"
+#include "tests/apps/offscreen_window.h"
 #include "tests/game/flow/lobby_world.h"
 #include "tests/pixel_checks.h"
 
@@ -32,24 +32,18 @@ const Color kClear{0.1f, 0.1f, 0.15f, 1};
 const Color kPlay{0.2f, 0.8f, 0.3f, 1};
 
 TEST(LobbyScreenshot, TheNumberedTilesShowInTheirModesColoursUnderPlay) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
   // Level 1 Default (blue), level 2 Arena (pink), then Default again; the end tile shows RandomInfo's grey.
   lobby_test::LobbyWorld world(lobby_test::MapSpec().Step(3).Levels({{}, flow_test::LevelSpec("LevelArena")}));
   eng::Engine& engine = world.flow.host.GetEngine();
   eng::SdlWindow* window = nullptr;
   eng::GlRenderer* renderer = nullptr;
   try {
-    eng::SdlWindow::Options options;
-    options.title = "lobby screenshot";
-    options.width = kWidth;
-    options.height = kHeight;
-    options.resizable = false;
-    options.offscreen = true;
-    window = &engine.AddModule<eng::SdlWindow>(options);
     eng::GlRendererOptions lit;
     lit.lightDirection = {0, -1, 0};  // straight down: the tiles' tops get full light
     lit.lightColor = Color::White();
-    renderer = &engine.AddModule<eng::GlRenderer>(&eng::SdlWindow::GetProcAddress, lit);
+    const screenshot_test::OffscreenWindow made = screenshot_test::AddOffscreenWindow(engine, kWidth, kHeight, lit);
+    window = made.window;
+    renderer = made.renderer;
   } catch (const std::exception& e) {
     FAIL() << "no OpenGL 3.3 core context could be made offscreen (also required in CI): " << e.what();
   }

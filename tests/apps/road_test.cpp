@@ -3,146 +3,60 @@
 // progress at each step.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
-#include <ostream>
-#include <stdexcept>
 #include <string>
-#include <variant>
 #include <vector>
 
-#include "engine/assets/project.h"
-#include "engine/assets/resources.h"
-#include "engine/audio/audio_backend.h"
-#include "engine/audio/null_audio_backend.h"
+#include "engine/camera_rig/virtual_camera.h"
 #include "engine/core/engine.h"
+#include "engine/core/screen.h"
+#include "engine/core/transform.h"
+#include "engine/math/quaternion.h"
 #include "engine/platform/sdk/simulated_publisher_sdk.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/sprite.h"
+#include "engine/testing/ui_driver.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_view.h"
+#include "framework/core/scriptable_manager.h"
 #include "framework/events/events.h"
 #include "framework/testing/event_watcher.h"
+#include "game/flow/camera/camera_follower.h"
+#include "game/flow/camera/main_camera.h"
+#include "game/flow/camera/main_camera_settings.h"
 #include "game/flow/game_events.h"
 #include "game/flow/global_events.h"
 #include "game/flow/global_game_manager.h"
+#include "game/flow/lobby/start_lobby.h"
 #include "game/flow/lobby_events.h"
+#include "game/flow/screens/lose.h"
+#include "game/flow/world_map/lobby_world_map_events.h"
+#include "game/flow/world_map/world_map_camera.h"
+#include "game/flow/world_map/world_map_character.h"
+#include "game/flow/world_map/world_map_control.h"
+#include "game/flow/world_map/world_map_manager.h"
+#include "game/flow/world_map/world_map_screen.h"
+#include "game/flow/world_map/world_map_settings.h"
+#include "game/flow/world_map/world_map_tile.h"
+#include "game/levels/location_settings.h"
 #include "game/levels/mode_events.h"
-#include "game/testing/game_host.h"
+#include "tests/apps/game_run.h"
 #include "tools/race_driver/race_driver.h"
-#include "tools/tools_types.h"
 
 namespace {
 
+using road_test::GameRun;
+using road_test::Progress;
+using road_test::ReadyAtOnce;
 using Strings = std::vector<std::string>;
 using Zarvik::Game::GameEvents;
+using Zarvik::GameDefault::GameDefaultEvents;
 using Zarvik::Global::GlobalEvents;
 using Zarvik::Lobby::LobbyEvents;
-using Zarvik::GameDefault::GameDefaultEvents;
-
-struct Progress {
-  int coins, bricks, incr, level;
-  bool operator==(const Progress&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Progress& p) {
-  return os << "{coins " << p.coins << ", bricks " << p.bricks << ", lvl.incr " << p.incr << ", level " << p.level << "}";
-}
-
-Zarvik::Testing::GameHost::Options FromContent() {
-  Zarvik::Testing::GameHost::Options o;
-  o.contentRoot = std::string(GAME_SOURCE_DIR) + "/content";
-  o.bootFramework = true;
-  o.start = false;
-  o.buildScenes = eng::LoadProject(o.contentRoot).buildScenes;
-  return o;
-}
-
-eng::SimulatedPublisherSdk::Options ReadyAtOnce() {
-  eng::SimulatedPublisherSdk::Options o;
-  o.readyDelaySeconds = 0;
-  return o;
-}
-
-/// One run of the game from its start scene, on the scripted publisher SDK.
-class GameRun {
- public:
-  /// `saved`: the store of an earlier run, copied in before the start (the app closed and opened again).
-  explicit GameRun(const eng::MemoryKeyValueStore* saved = nullptr) {
-    eng::Audio::UseNullBackend();
-    Tools::RegisterToolsTypes();
-    eng::Engine& engine = host.GetEngine();
-    eng::ApplyProject(engine, project);
-    eng::PublisherSdk::SetCurrent(&sdk);
-    if (saved)
-      for (const auto& [key, value] : saved->Values()) {
-        if (const int* i = std::get_if<int>(&value)) host.Store().SetInt(key, *i);
-        if (const float* f = std::get_if<float>(&value)) host.Store().SetFloat(key, *f);
-        if (const std::string* s = std::get_if<std::string>(&value)) host.Store().SetString(key, *s);
-      }
-    WatchTheRoad();
-    engine.Start();
-    host.StepUntil([this] { return InLobby(); }, 2000, "the lobby after start-up");
-    host.StepUntil([this] { return watch.Count(GlobalEvents::ScreenLoaderHidden) > 0; }, 2000, "the loading screen gone");
-    driver = engine.FindObjectOfType<Tools::RaceDriver>();
-    if (!driver) throw std::runtime_error("the main scene has no race driver");
-  }
-
-  Zarvik::Global::GlobalGameManager* Manager() { return Zarvik::Global::GlobalGameManager::GetInstance(); }
-  bool InLobby() { return Manager() && Manager()->GetCurrentState() == Manager()->GetLobbyStart(); }
-  Progress Stored() {
-    auto& s = host.Store();
-    return {s.GetInt("coins", 0), s.GetInt("bricks", 0), s.GetInt("lvl.incr", 0), s.GetInt("level", 0)};
-  }
-  /// Play from the lobby, up to the racers' start.
-  void PlayToTheStart() {
-    if (!driver->Play()) throw std::runtime_error("Play was refused");
-    host.StepUntil([this] { return driver->IsRaceRunning(); }, 2000, "the race's start");
-  }
-  void BackToTheLobby() {
-    if (!driver->BackToLobby()) throw std::runtime_error("the way back was refused");
-    host.StepUntil([this] { return InLobby(); }, 2000, "the lobby");
-  }
-
-  Zarvik::Testing::GameHost host{FromContent()};
-  eng::ProjectSettings project = eng::LoadProject(FromContent().contentRoot);
-  // The settings assets and templates, as the game loads them before its first scene.
-  eng::Resources resources{FromContent().contentRoot, {.project = &project}};
-  eng::SimulatedPublisherSdk sdk{ReadyAtOnce()};
-  Kestrin::Testing::EventWatcher watch;
-  Tools::RaceDriver* driver = nullptr;
-
- private:
-  void WatchTheRoad() {
-    watch.Watch(GlobalEvents::ScenePreLoadedAfterSplash)
-        .Watch(GlobalEvents::SceneLoadedAfterSplash)
-        .Watch(GlobalEvents::ScenePostLoadedAfterSplash)
-        .Watch(GlobalEvents::ScreenLoaderHidden)
-        .Watch(LobbyEvents::EnterLobbyStartState)
-        .Watch(LobbyEvents::PostEnterLobbyStartState)
-        .Watch(LobbyEvents::ExitLobbyStartState)
-        .Watch(GameEvents::EnterGameState)
-        .Watch(GameEvents::PostEnterGameState)
-        .Watch(GameEvents::ExitGameState)
-        .Watch(GameEvents::LevelIncreased)
-        .Watch(GameEvents::BeforeGenerationReset)
-        .Watch(GameEvents::Generation)
-        .Watch(GameEvents::AfterGenerationPreReset)
-        .Watch(GameEvents::AfterGenerationReset)
-        .Watch(GameEvents::AfterGenerationPostReset)
-        .Watch(GameEvents::GameStarted)
-        .Watch(GameEvents::GameSucceed)
-        .Watch(GameEvents::GameLosed)
-        .Watch(GameEvents::PlayerFinishRotateAround)
-        .Watch(GameEvents::FinishPedestalLimitReached)
-        .Watch(GameDefaultEvents::EnterGameDefaultState)
-        .Watch(GameDefaultEvents::ExitGameDefaultState)
-        .Watch(GameDefaultEvents::GameDefaultReset)
-        .Watch(GameDefaultEvents::GameDefaultStarted)
-        .Watch(GameDefaultEvents::GameDefaultSucceed)
-        .Watch(GameDefaultEvents::GameDefaultLosed)
-        .Watch(Kestrin::Events::RequestCountdown)
-        .Watch(Kestrin::Events::CountdownStart)
-        .Watch(Kestrin::Events::CountdownTik)
-        .Watch(Kestrin::Events::CountdownPreFinish)
-        .Watch(Kestrin::Events::CountdownPostFinish);
-  }
-};
+using Zarvik::Lobby::LobbyWorldMapEvents;
 
 // A raise is recorded when the watcher's handler runs, after the handlers that were there before it: what a
 // handler raises inside a raise is listed before it (the lobby inside the last start-up notice, the
@@ -232,5 +146,256 @@ TEST(RoadTest, RacersActOnlyInARunningRace) {
   ASSERT_TRUE(run.driver->FinishPlayer());
   EXPECT_EQ(run.Stored(), (Progress{105, 3, 1, 0})) << "one push pays 5 coins on top of first place";
 }
+
+
+// --- The lose screen's rewarded skip and the walk through the lobby ---
+
+eng::SimulatedPublisherSdk::Options VideoGranted() {
+  eng::SimulatedPublisherSdk::Options o = ReadyAtOnce();
+  o.rewardedAvailableWhenReady = true;
+  o.autoGrant = true;
+  o.countdownSeconds = 0.5f;
+  return o;
+}
+
+Zarvik::Lobby::UI::StartLobby* LobbyScreen(GameRun& run) {
+  return run.host.GetEngine().FindObjectOfType<Zarvik::Lobby::UI::StartLobby>(true);
+}
+
+float CharacterZ() { return Zarvik::Lobby::WorldMapCharacter::GetInstance()->GetTransform()->GetPosition().z; }
+
+/// Steps until the character has walked and the lobby screen is back in its Lobby state, shown.
+void WaitForTheWalk(GameRun& run) {
+  auto* lobby = LobbyScreen(run);
+  run.host.StepUntil([&] { return run.watch.Count(LobbyWorldMapEvents::CharacterStopMove) > 0; }, 600, "the walk's end");
+  run.host.StepUntil([&] { return lobby->IsShown(); }, 200, "the lobby screen back");
+  EXPECT_EQ(lobby->GetCurrentState(), lobby->GetStateLobby());
+}
+
+TEST(RoadTest, AWinWalksTheCharacterToTheNextTileThroughTheLobbyScreen) {
+  eng::Screen::SetSize(720, 1280);
+  GameRun run;
+  eng::UiDriver ui(run.host);
+  auto* lobby = LobbyScreen(run);
+  ASSERT_NE(lobby, nullptr);
+  auto* manager = Zarvik::Lobby::WorldMapManager::GetInstance();
+  const float firstTile = CharacterZ();
+  EXPECT_EQ(firstTile, manager->GetActiveLevelTile()->GetTransform()->GetPosition().z);
+
+  run.host.AdvanceSeconds(1);  // the screen has faded in
+  auto badge = [&] {
+    const eng::Sprite* sprite = lobby->levelInfoImg ? lobby->levelInfoImg->sprite : nullptr;
+    return sprite ? sprite->ResourcePath() : std::string("none");
+  };
+  EXPECT_EQ(badge(), "UI/ModeBadges/GameDefault") << "level 1 plays Default";
+  run.watch.Clear();
+  ui.Click("Canvas/StartLobby/PlayDefault/Play");
+  run.host.StepUntil([&] { return run.driver->IsRaceRunning(); }, 2000, "the race's start after Play");
+  EXPECT_EQ(run.watch.Raises(), kToTheStart) << "Play by its button takes the same road";
+  EXPECT_FALSE(lobby->IsShown());
+  ASSERT_TRUE(run.driver->FinishPlayer());
+  run.watch.Watch(LobbyWorldMapEvents::CharacterStartMove).Watch(LobbyWorldMapEvents::CharacterStopMove);
+  run.watch.Clear();
+  run.BackToTheLobby();
+  EXPECT_EQ(run.watch.Count(LobbyWorldMapEvents::CharacterStartMove), 1);
+  EXPECT_EQ(lobby->GetCurrentState(), lobby->GetStatePlayerMoveToNextTile()) << "the walk hides the screen";
+  EXPECT_FALSE(lobby->IsShown());
+
+  WaitForTheWalk(run);
+  const float nextTile = manager->GetActiveLevelTile()->GetTransform()->GetPosition().z;
+  EXPECT_GT(nextTile, firstTile);
+  EXPECT_FLOAT_EQ(CharacterZ(), nextTile) << "the character stands on level 2's tile";
+  EXPECT_EQ(run.watch.Count(LobbyWorldMapEvents::CharacterStopMove), 1);
+  EXPECT_EQ(badge(), "UI/ModeBadges/GameArena") << "level 2 plays Arena";
+  EXPECT_EQ(lobby->levelInfoImg->GetRectTransform()->GetSizeDelta(), (eng::Vector2{220, 220})) << "the badge's native size";
+}
+
+TEST(RoadTest, TheLoseScreensGrantedSkipCountsTheLevelAndWalksOn) {
+  eng::Screen::SetSize(720, 1280);
+  GameRun run(nullptr, VideoGranted());
+  eng::UiDriver ui(run.host);
+  run.PlayToTheStart();
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(run.driver->FinishNextBot());
+  auto* lose = run.host.GetEngine().FindObjectOfType<Zarvik::Game::UI::Lose>(true);
+  ASSERT_NE(lose, nullptr);
+  run.host.StepUntil([&] { return lose->IsShown(); }, 200, "the lose screen");
+  run.host.AdvanceSeconds(1);  // the holder has scaled in
+
+  run.watch.Watch(LobbyWorldMapEvents::CharacterStartMove).Watch(LobbyWorldMapEvents::CharacterStopMove);
+  run.watch.Clear();
+  ui.Click("Canvas/Lose/Holder/Skip");
+  run.host.StepUntil([&] { return run.InLobby(); }, 600, "the lobby after the granted video");
+  EXPECT_EQ(run.watch.Raises(), (Strings{"ExitGameState", "ExitGameDefaultState", "EnterLobbyStartState",
+                                         "CharacterStartMove", "PostEnterLobbyStartState"}))
+      << "a skip is no win: no LevelIncreased; the walk starts inside the lobby's post-entry notice";
+  EXPECT_EQ(run.Stored(), (Progress{0, 0, 0, 1})) << "one level further, nothing paid, no lvl.incr";
+  WaitForTheWalk(run);
+  EXPECT_FLOAT_EQ(CharacterZ(), Zarvik::Lobby::WorldMapManager::GetInstance()->GetActiveLevelTile()->GetTransform()->GetPosition().z);
+  EXPECT_EQ(run.host.Logs().Count(eng::LogType::Error), 0);
+}
+
+TEST(RoadTest, TheSettingsColumnsSwitchesSwapTheirIconsWhenPressed) {
+  eng::Screen::SetSize(720, 1280);
+  GameRun run;
+  eng::UiDriver ui(run.host);
+  run.host.AdvanceSeconds(1);
+  auto icon = [&](const char* path) {
+    const eng::Sprite* sprite = ui.Find(path)->GetComponent<eng::Image>()->sprite;
+    return sprite ? sprite->ResourcePath() : std::string("none");
+  };
+  EXPECT_EQ(icon("Canvas/Settings/Holder/Sound/Icon"), "UI/SettingsIcons/SoundOn") << "a new player hears the game";
+  EXPECT_EQ(icon("Canvas/Settings/Holder/Vibration/Icon"), "UI/SettingsIcons/VibrationOn");
+
+  ui.Click("Canvas/Settings/Holder/Sound");
+  EXPECT_EQ(icon("Canvas/Settings/Holder/Sound/Icon"), "UI/SettingsIcons/SoundOn") << "folded away, it takes no press";
+
+  ui.Click("Canvas/Settings/Gear");
+  run.host.AdvanceSeconds(1);  // unfolded
+  ui.Click("Canvas/Settings/Holder/Sound");
+  ui.Click("Canvas/Settings/Holder/Vibration");
+  EXPECT_EQ(icon("Canvas/Settings/Holder/Sound/Icon"), "UI/SettingsIcons/SoundOff");
+  EXPECT_EQ(icon("Canvas/Settings/Holder/Vibration/Icon"), "UI/SettingsIcons/VibrationOff");
+  ui.Click("Canvas/Settings/Holder/Sound");
+  EXPECT_EQ(icon("Canvas/Settings/Holder/Sound/Icon"), "UI/SettingsIcons/SoundOn");
+}
+
+// --- The lobby's view of the map: scrolled away, back, and the locations' sky and fog ---
+
+/// Within a hundredth on every channel.
+bool SameColour(eng::Color a, eng::Color b) {
+  return std::fabs(a.r - b.r) < 0.01f && std::fabs(a.g - b.g) < 0.01f && std::fabs(a.b - b.b) < 0.01f;
+}
+
+TEST(RoadTest, ScrolledPastTheTriggerTheLobbyHidesAndTheBackButtonBringsTheViewBack) {
+  eng::Screen::SetSize(720, 1280);
+  GameRun run;
+  eng::UiDriver ui(run.host);
+  eng::Engine& engine = run.host.GetEngine();
+  auto* lobby = LobbyScreen(run);
+  auto* control = engine.FindObjectOfType<Zarvik::Lobby::WorldMapControl>(true);
+  auto* back = engine.FindObjectOfType<Zarvik::Lobby::WorldMapScreen>(true);
+  auto* follower = engine.FindObjectOfType<Zarvik::Global::CameraFollower>(true);
+  auto* rendering = engine.FindObjectOfType<Zarvik::Lobby::WorldMapCamera>(true);
+  ASSERT_TRUE(lobby && control && back && follower && rendering);
+  ASSERT_TRUE(control->scroll && rendering->cameraComponent && rendering->virtualCamera) << "the rig wires the map's camera";
+  const auto* locations = Zarvik::Game::LocationSettings::LoadFirst();
+  const Zarvik::Game::WorldFogSettings& near = locations->locations[0].worldMapFogSettings;
+  const Zarvik::Game::WorldFogSettings& far = locations->locations[1].worldMapFogSettings;
+  const float colourTime = Zarvik::Lobby::WorldMapManager::GetInstance()->settings->cameraColorChangeDuration;
+  auto distance = [&] {
+    return eng::Vector3::Distance(follower->GetTransform()->GetPosition(),
+                                  Zarvik::Lobby::WorldMapCharacter::GetInstance()->GetTransform()->GetPosition());
+  };
+
+  run.host.AdvanceSeconds(colourTime + 0.2f);
+  ASSERT_TRUE(lobby->IsShown());
+  EXPECT_TRUE(SameColour(rendering->cameraComponent->GetBackgroundColor(), near.color)) << "the first location's sky";
+  EXPECT_TRUE(SameColour(eng::RenderSettings::GetFogColor(), near.color));
+  EXPECT_EQ(rendering->virtualCamera->GetFarClipPlane(), near.endDist);
+
+  // The player scrolls to the far end, a little each frame: past the trigger and the first location's border.
+  for (int step = 1; step <= 20; ++step) {
+    control->scroll->SetNormalizedPosition(static_cast<float>(step) / 20);
+    run.host.Step();
+  }
+  run.host.StepUntil([&] { return back->isShown; }, 600, "the back button");
+  EXPECT_FALSE(lobby->IsShown()) << "scrolled away, the lobby screen hides";
+  EXPECT_EQ(lobby->GetCurrentState(), lobby->GetStateLobby());
+  run.host.AdvanceSeconds(colourTime + 0.2f);
+  EXPECT_TRUE(SameColour(rendering->cameraComponent->GetBackgroundColor(), far.color)) << "the border re-tints the sky";
+  EXPECT_TRUE(SameColour(eng::RenderSettings::GetFogColor(), far.color)) << "and the fog";
+  EXPECT_EQ(rendering->virtualCamera->GetFarClipPlane(), far.endDist);
+  ASSERT_GT(distance(), 0.8f);
+
+  ui.Click("Canvas/WorldMapScreen/Back");
+  EXPECT_FALSE(control->GetGameObject()->IsActiveSelf()) << "the back button locks the scroll";
+  int frames = 0;
+  while (!lobby->IsShown()) {
+    ASSERT_LT(++frames, 1200) << "the camera never came back";
+    ASSERT_FALSE(control->GetGameObject()->IsActiveSelf() && distance() > 0.8f) << "unlocked while still away";
+    run.host.Step();
+  }
+  EXPECT_LE(distance(), 0.8f) << "the lobby shows once the camera is back within 0.8";
+  EXPECT_TRUE(control->GetGameObject()->IsActiveSelf()) << "and the scroll unlocks with it";
+  run.host.AdvanceSeconds(colourTime + 0.2f);
+  EXPECT_FALSE(back->isShown);
+  EXPECT_TRUE(SameColour(rendering->cameraComponent->GetBackgroundColor(), near.color)) << "back under the first sky";
+  EXPECT_EQ(run.host.Logs().Count(eng::LogType::Error), 0);
+}
+
+// --- The camera rig along the road ---
+
+using Zarvik::Global::MainCameraSettings;
+using Zarvik::Global::MainCameraSettingsState;
+using Pose = MainCameraSettingsState MainCameraSettings::CameraGameSettings::*;
+
+/// Where the rig stands now against a pose of the settings: position within a centimetre, rotation within
+/// a tenth of a degree.
+::testing::AssertionResult AtPose(const MainCameraSettingsState& pose) {
+  auto* rig = eng::Engine::Current()->FindObjectOfType<Zarvik::Global::MainCamera>();
+  if (!rig) return ::testing::AssertionFailure() << "no main camera";
+  const eng::Vector3 p = rig->GetTransform()->GetLocalPosition();
+  const float angle = eng::Quaternion::Angle(rig->GetTransform()->GetLocalRotation(), eng::Quaternion::Euler(pose.localRotation));
+  if (eng::Vector3::Distance(p, pose.localPosition) > 0.01f || angle > 0.1f)
+    return ::testing::AssertionFailure() << "rig at (" << p.x << ", " << p.y << ", " << p.z << ") turned " << angle
+                                         << " deg from the pose at (" << pose.localPosition.x << ", "
+                                         << pose.localPosition.y << ", " << pose.localPosition.z << ")";
+  return ::testing::AssertionSuccess();
+}
+
+struct CameraRoad {
+  const char* name;
+  int level;  // stored "level": 0 Default01, 1 Arena01, 6 Fallio01
+  bool win;
+  bool lostOnThePodium;  // Default is lost when the bots fill the podium, the others by falling out
+  Pose race, outcome;
+};
+
+void PrintTo(const CameraRoad& c, std::ostream* os) { *os << c.name; }
+
+class RoadCameraTest : public ::testing::TestWithParam<CameraRoad> {};
+
+TEST_P(RoadCameraTest, TheRigTakesEachPhasesPose) {
+  const CameraRoad& c = GetParam();
+  eng::MemoryKeyValueStore saved;
+  saved.SetInt("level", c.level);
+  GameRun run(&saved);
+  const auto& poses = Kestrin::ScriptableManager::GetSettingsAsset<MainCameraSettings>().gameSettings;
+
+  ASSERT_TRUE(run.driver->Play());
+  run.host.StepUntil([&] { return run.watch.Count(GameEvents::AfterGenerationReset) > 0; }, 600, "the reset");
+  EXPECT_TRUE(AtPose(poses.stateCountdown)) << "the reset puts the rig on the countdown view at once";
+  run.host.StepUntil([&] { return run.watch.Count(Kestrin::Events::CountdownStart) > 0; }, 600, "the countdown");
+  run.host.AdvanceSeconds(poses.stateCountdown.delay + poses.stateCountdown.duration);
+  EXPECT_TRUE(AtPose(poses.stateCountdown)) << "the countdown";
+  run.host.StepUntil([&] { return run.driver->IsRaceRunning(); }, 2000, "the race's start");
+  run.host.AdvanceSeconds((poses.*c.race).delay + (poses.*c.race).duration + 0.1f);
+  EXPECT_TRUE(AtPose(poses.*c.race)) << "the race";
+
+  if (c.win) {
+    ASSERT_TRUE(run.driver->FinishPlayer());
+  } else if (c.lostOnThePodium) {
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(run.driver->FinishNextBot()) << i;
+  } else {
+    ASSERT_TRUE(run.driver->KnockOutPlayer());
+  }
+  run.host.StepUntil([&] {
+    return run.watch.Count(GameEvents::GameSucceed) + run.watch.Count(GameEvents::GameLosed) > 0;
+  }, 600, "the outcome");
+  EXPECT_EQ(run.watch.Count(c.win ? GameEvents::GameSucceed : GameEvents::GameLosed), 1);
+  run.host.AdvanceSeconds((poses.*c.outcome).delay + (poses.*c.outcome).duration + 0.1f);
+  EXPECT_TRUE(AtPose(poses.*c.outcome)) << "the outcome";
+}
+
+using G = MainCameraSettings::CameraGameSettings;
+INSTANTIATE_TEST_SUITE_P(
+    ByModeAndOutcome, RoadCameraTest,
+    ::testing::Values(CameraRoad{"DefaultWon", 0, true, false, &G::stateGame, &G::stateSucceed},
+                      CameraRoad{"DefaultLost", 0, false, true, &G::stateGame, &G::stateLose},
+                      CameraRoad{"ArenaWon", 1, true, false, &G::stateGame, &G::stateArenaSucceed},
+                      CameraRoad{"ArenaLost", 1, false, false, &G::stateGame, &G::stateArenaLose},
+                      CameraRoad{"FallioWon", 6, true, false, &G::stateFallioGame, &G::stateFallioSucceed},
+                      CameraRoad{"FallioLost", 6, false, false, &G::stateFallioGame, &G::stateFallioLose}),
+    [](const ::testing::TestParamInfo<CameraRoad>& info) { return std::string(info.param.name); });
 
 }  // namespace

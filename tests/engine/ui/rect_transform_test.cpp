@@ -148,6 +148,15 @@ TEST_F(RectTransformTest, ScreenPointsMapOntoTheRectanglesPlane) {
   EXPECT_FALSE(RectTransform::ScreenPointToLocalPointInRectangle(*button, {360, 640}, nullptr, untouched));
   EXPECT_TRUE(Near(untouched, {7, 7}));
   EXPECT_FALSE(RectTransform::RectangleContainsScreenPoint(*button, {360, 640}));
+
+  // Scaled flat (a button folded away to scale 0) it covers nothing, not the whole screen through its pivot.
+  button->SetLocalEulerAngles({0, 0, 0});
+  button->SetLocalScale({0, 0, 0});
+  for (const Vector2 p : {Vector2{360, 640}, Vector2{20, 20}}) {
+    EXPECT_FALSE(RectTransform::ScreenPointToLocalPointInRectangle(*button, p, nullptr, untouched));
+    EXPECT_FALSE(RectTransform::RectangleContainsScreenPoint(*button, p));
+  }
+  EXPECT_TRUE(Near(untouched, {7, 7}));
 }
 
 TEST_F(RectTransformTest, ACameraCastsScreenPointsOntoAWorldSpaceRectangle) {

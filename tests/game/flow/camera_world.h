@@ -12,6 +12,7 @@
 #include "engine/camera_rig/virtual_camera.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite.h"
 #include "game/flow/camera/camera_follower.h"
 #include "game/flow/camera/camera_shaker.h"
 #include "game/flow/camera/main_camera.h"
@@ -40,6 +41,7 @@ class CameraWorld : public flow_test::FlowWorld {
 
   CameraWorld() {
     camera = resources.AddForTests("Settings/MainCameraSettings", std::make_unique<MainCameraSettings>());
+    resources.AddForTests("Camera/Backdrop", std::make_unique<eng::Sprite>());  // the overlay's, named by the rig
     auto& g = camera->gameSettings;
     int n = 0;
     for (MainCameraSettingsState* s : {&g.stateStart, &g.stateCountdown, &g.stateGame, &g.stateSucceed, &g.stateLose,
