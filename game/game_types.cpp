@@ -8,6 +8,7 @@
 #include "game/flow/screens/screens_types.h"
 #include "game/flow/settings/settings_types.h"
 #include "game/levels/levels_types.h"
+#include "game/levels/choice/choice_types.h"
 #include "game/levels/locations/locations_types.h"
 #include "game/levels/mode_hiders.h"
 #include "game/racers/racers_types.h"
@@ -30,6 +31,7 @@ void RegisterGameTypes() {
   RegisterSkinsTypes();
   RegisterModeHiders();
   RegisterLocationsTypes();
+  RegisterChoiceTypes();
   Orlesk::RegisterMetaTypes();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/key_value_store.h"
 #include "framework/persistence/prefs_x.h"
+#include "game/flow/global_events.h"
 
 namespace Zarvik::Game {
 
@@ -21,6 +22,22 @@ void ISoftCurrencyManager::IncreaseCoinsWithoutNotify(int count) {
                                                                 std::numeric_limits<int>::max()));
   Kestrin::Utils::PrefsX::Increase(GetPrefsKey(), 0, count);
 }
+
+void ISoftCurrencyManager::DecreaseCoins(int count) {
+  if (count == 0) return;
+  const std::int64_t rest = std::int64_t{coinsCountOnLevel} - count;
+  coinsCountOnLevel = static_cast<int>(std::clamp<std::int64_t>(rest, std::numeric_limits<int>::min(),
+                                                                std::numeric_limits<int>::max()));
+  const std::int64_t balance = std::int64_t{GetCoinsCount()} - count;
+  eng::Engine::Current()->Store().SetInt(
+      GetPrefsKey(), static_cast<int>(std::clamp<std::int64_t>(balance, std::numeric_limits<int>::min(),
+                                                               std::numeric_limits<int>::max())));
+  NotifyAboutCoinsCountChange();
+}
+
+void CoinsManager::NotifyAboutCoinsCountChange() { Global::GlobalEvents::CoinsCountChanged.Call(); }
+void GemsManager::NotifyAboutCoinsCountChange() { Global::GlobalEvents::GemsCountChanged.Call(); }
+void BricksManager::NotifyAboutCoinsCountChange() { Global::GlobalEvents::BricksCountChanged.Call(); }
 
 int ISoftCurrencyManager::GetCoinsCount() const {
   auto* engine = eng::Engine::Current();

@@ -196,7 +196,9 @@ TEST_F(LocationDependablesTest, EachLocationIsBuiltOnceShownInItsLevelsAndHidden
   world.Play();
   EXPECT_EQ(Scenery(), std::vector<std::string>{"MeadowScenery shown"});
   for (auto* t : world.host.GetEngine().FindObjectsOfType<eng::Transform>(true)) {
-    if (t->GetGameObject()->GetName() == "MeadowScenery") EXPECT_EQ(t->GetGameObject(), meadow) << "rebuilt";
+    if (t->GetGameObject()->GetName() == "MeadowScenery") {
+      EXPECT_EQ(t->GetGameObject(), meadow) << "rebuilt";
+    }
   }
   EXPECT_TRUE(sky->IsEnabled());
 
