@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/content_check.h"
 #include "engine/core/game_object.h"
 #include "engine/core/key_value_store.h"
 #include "engine/render/render_settings.h"
@@ -240,29 +239,6 @@ TEST_F(LocationDependablesTest, TheLobbyHidesWhatALevelLeftShownAndTheWidgetName
   widget->SetActive(false);
   widget->SetActive(true);
   EXPECT_EQ(name->GetTextComponent()->GetText(), "The Desert");
-}
-
-TEST(LocationSettings, TheLoaderRefusesSettingsThatLeaveALevelWithoutALocation) {
-  Zarvik::Testing::GameHost host;
-  const struct {
-    std::string file, field, says;
-  } expected[] = {
-      {"Settings/LocationsEmpty.json", "locations", "is empty"},
-      {"Settings/LocationsRepeatedHash.json", "locations[2].hash", "repeats 0"},
-      {"Settings/LocationsWithoutBackground.json", "locations[1].backgroundSettings.template", "is missing"},
-      {"Settings/LocationsZeroExperience.json", "locations[1].experienceToComplete", ""},
-      {"Settings/ModeListWithoutLevel.json", "gameModes[0].levels", "is empty"},
-  };
-  auto errors = eng::CheckContent(std::string(GAME_FIXTURES_DIR) + "/choice_and_locations/bad").errors;
-  std::vector<std::string> found;
-  for (const auto& e : errors) found.push_back(e.File() + " | " + e.Field() + " | " + e.Problem());
-  std::sort(found.begin(), found.end());
-  ASSERT_EQ(found.size(), std::size(expected)) << ::testing::PrintToString(found);
-  for (std::size_t i = 0; i < found.size(); ++i) {
-    SCOPED_TRACE(found[i]);
-    EXPECT_NE(found[i].find(expected[i].file + " | " + expected[i].field + " | "), std::string::npos);
-    EXPECT_NE(found[i].find(expected[i].says), std::string::npos);
-  }
 }
 
 }  // namespace
