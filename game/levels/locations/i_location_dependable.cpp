@@ -70,11 +70,21 @@ void LocationDependentBackgroundTemplate::ShowSelection(const LocationInfo&) {
 
 // ---- Fog --------------------------------------------------------------------------------------------
 
-void LocationDependentFog::InstantiateNewSelection(const LocationInfo& info) { info.fogSettings.Apply(); }
+void LocationDependentFog::InstantiateNewSelection(const LocationInfo& info) {
+  info.fogSettings.Apply();
+  isFogApplied = true;
+}
 
-void LocationDependentFog::HideSelection() { eng::RenderSettings::SetFogEnabled(false); }
+void LocationDependentFog::HideSelection() {
+  if (!isFogApplied) return;
+  isFogApplied = false;
+  eng::RenderSettings::SetFogEnabled(false);
+}
 
-void LocationDependentFog::ShowSelection(const LocationInfo& info) { info.fogSettings.Apply(); }
+void LocationDependentFog::ShowSelection(const LocationInfo& info) {
+  info.fogSettings.Apply();
+  isFogApplied = true;
+}
 
 // ---- Sky --------------------------------------------------------------------------------------------
 

@@ -51,7 +51,9 @@ class LocationDependentBackgroundTemplate : public ILocationDependable {
   void ShowSelection(const LocationInfo& info) override;
 };
 
-/// The location's fog in the engine's render settings; off outside the levels.
+/// The location's fog in the engine's render settings, switched off when the level is left. The fog belongs
+/// to the world map in the lobby: a hide switches off only the fog this component applied, so the lobby's
+/// entry never undoes the fog the world map has just set.
 class LocationDependentFog : public ILocationDependable {
  public:
   ENG_COMPONENT(LocationDependentFog)
@@ -61,6 +63,9 @@ class LocationDependentFog : public ILocationDependable {
   void InstantiateNewSelection(const LocationInfo& info) override;
   void HideSelection() override;
   void ShowSelection(const LocationInfo& info) override;
+
+ private:
+  bool isFogApplied = false;
 };
 
 /// The location's gradient on the scene's sky; the sky is off outside the levels.

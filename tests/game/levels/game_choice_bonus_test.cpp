@@ -154,6 +154,15 @@ TEST_F(ChoiceTest, PayingForTipToeBuildsItsListsLevelAndAWinStoresTheCount) {
   EXPECT_EQ(buttons[0]->shakes, 0);
 }
 
+TEST_F(ChoiceTest, TheCloseButtonTakesClicksOnlyOnceItHasFadedIn) {
+  OpenChoice();
+  EXPECT_FALSE(closeButton->IsInteractable());
+  world.host.AdvanceSeconds(2.3f);
+  EXPECT_FALSE(closeButton->IsInteractable()) << "1.75 s of wait, then 0.6 s of fade";
+  world.host.AdvanceSeconds(0.1f);
+  EXPECT_TRUE(closeButton->IsInteractable());
+}
+
 TEST_F(ChoiceTest, DecliningCountsTheEntryAsPassedOnceAndPaysNothing) {
   OpenChoice();
   world.fade.immediate = false;

@@ -224,6 +224,20 @@ TEST_F(LocationDependablesTest, TheLobbyHidesWhatALevelLeftShownAndTheWidgetName
   EXPECT_FALSE(sky->IsEnabled());
   EXPECT_EQ(Scenery(), std::vector<std::string>{"MeadowScenery hidden"});
 
+  // Back in the lobby, the world map sets its own fog as the lobby is entered; that fog stays.
+  struct WorldMapFog {
+    void OnEnterLobby() { eng::RenderSettings::SetFogEnabled(true); }
+  } mapFog;
+  Kestrin::SubscriptionSet listening;
+  listening.Add(Zarvik::Lobby::LobbyEvents::EnterLobbyStartState, Kestrin::Bind<&WorldMapFog::OnEnterLobby>(&mapFog));
+  world.manager->EnterStartLobbyState();  // the level is left for real this time
+  world.Play();
+  EXPECT_TRUE(eng::RenderSettings::IsFogEnabled());
+  world.manager->EnterStartLobbyState();
+  EXPECT_TRUE(eng::RenderSettings::IsFogEnabled()) << "the world map's fog is not switched off";
+  EXPECT_FALSE(sky->IsEnabled());
+  EXPECT_EQ(Scenery(), std::vector<std::string>{"MeadowScenery hidden"});
+
   // Level 2 of a 2-level meadow: the widget shows the meadow and, next, the desert.
   world.host.Store().SetInt("level", 1);
   eng::GameObject* widget = world.host.GetEngine().CreateGameObject("Location widget");
