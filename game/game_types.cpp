@@ -8,6 +8,8 @@
 #include "game/flow/screens/screens_types.h"
 #include "game/flow/settings/settings_types.h"
 #include "game/levels/levels_types.h"
+#include "game/levels/choice/choice_types.h"
+#include "game/levels/locations/locations_types.h"
 #include "game/levels/mode_hiders.h"
 #include "game/racers/racers_types.h"
 #include "game/skins/skins_types.h"
@@ -28,6 +30,8 @@ void RegisterGameTypes() {
   RegisterEconomyTypes();
   RegisterSkinsTypes();
   RegisterModeHiders();
+  RegisterLocationsTypes();
+  RegisterChoiceTypes();
   Orlesk::RegisterMetaTypes();
 }
 

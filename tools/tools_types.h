@@ -10,5 +10,6 @@ void RegisterToolsTypes();
 // The areas, one per folder.
 void RegisterSamplesTypes();
 void RegisterRaceDriverTypes();
+void RegisterMovingBackgroundTypes();
 
 }  // namespace Tools

@@ -24,10 +24,11 @@ void GameChoiceBonusLevelManager::GameModeLevelSaveInfo::DescribeFields(eng::Fie
 
 void GameChoiceBonusLevelManager::OnCreated() {
   BaseSingleton::OnCreated();
-  GameChoiceBonus::GameChoiceBonusEvents::GameChoiceBonusAccepted +=
-      Kestrin::Bind<&GameChoiceBonusLevelManager::OnGameChoiceBonusAccepted>(this);
-  GameEvents::GameSucceed += Kestrin::Bind<&GameChoiceBonusLevelManager::OnGameSucceed>(this);
-  GameEvents::ExitGameState += Kestrin::Bind<&GameChoiceBonusLevelManager::OnExitGameState>(this);
+  listening
+      .Add(GameChoiceBonus::GameChoiceBonusEvents::GameChoiceBonusAccepted,
+           Kestrin::Bind<&GameChoiceBonusLevelManager::OnGameChoiceBonusAccepted>(this))
+      .Add(GameEvents::GameSucceed, Kestrin::Bind<&GameChoiceBonusLevelManager::OnGameSucceed>(this))
+      .Add(GameEvents::ExitGameState, Kestrin::Bind<&GameChoiceBonusLevelManager::OnExitGameState>(this));
 }
 
 void GameChoiceBonusLevelManager::OnGameChoiceBonusAccepted(GameModeType mode) {
@@ -43,26 +44,39 @@ void GameChoiceBonusLevelManager::OnGameSucceed() {
 
 void GameChoiceBonusLevelManager::OnExitGameState() { isBonusLevelAccepted = false; }
 
-ILevel* GameChoiceBonusLevelManager::GetBonusLevelTemplate() const {
+ILevel* GameChoiceBonusLevelManager::FindBonusLevelTemplate(GameModeType mode) const {
   const eng::Template* tpl = nullptr;
   try {
-    tpl = Kestrin::ScriptableManager::GetSettingsAsset<WorldMap::WorldMapLevelSettings>().GetLevelTemplateAtIndex(
-        bonusLevelGameModeType, GetGameModeLevelIndex(bonusLevelGameModeType));
+    const auto& lists = Kestrin::ScriptableManager::GetSettingsAsset<WorldMap::WorldMapLevelSettings>();
+    if (lists.FindGameMode(mode)) tpl = lists.GetLevelTemplateAtIndex(mode, GetGameModeLevelIndex(mode));
   } catch (const std::out_of_range&) {
-    // No world-map level lists at all: reported below like a missing list.
+    // No world-map level lists at all: like a missing list.
   }
-  if (!tpl) {
+  return tpl ? ILevel::OfTemplate(*tpl) : nullptr;
+}
+
+ILevel* GameChoiceBonusLevelManager::GetBonusLevelTemplate() const {
+  ILevel* level = FindBonusLevelTemplate(bonusLevelGameModeType);
+  if (!level)
     eng::Log::Error("No bonus level of " + std::string(GameModeTypeName(bonusLevelGameModeType)) +
                         " in the world-map level lists.",
                     this);
-    return nullptr;
-  }
-  return ILevel::OfTemplate(*tpl);
+  return level;
+}
+
+bool GameChoiceBonusLevelManager::HasBonusLevelTemplate(GameModeType mode) const {
+  return FindBonusLevelTemplate(mode) != nullptr;
 }
 
 int GameChoiceBonusLevelManager::GetGameModeLevelIndex(GameModeType mode) const {
-  for (const auto& info : PrefsX::GetList<GameModeLevelSaveInfo>(BonusGameModeLevelKey))
-    if (info.gameModeType == mode) return info.levelIndex;
+  for (const auto& info : PrefsX::GetList<GameModeLevelSaveInfo>(BonusGameModeLevelKey)) {
+    if (info.gameModeType != mode) continue;
+    if (info.levelIndex < 0)
+      eng::Log::Error("The stored bonus level count of " + std::string(GameModeTypeName(mode)) + " is " +
+                          std::to_string(info.levelIndex) + "; it is taken round the list.",
+                      this);
+    return info.levelIndex;
+  }
   return 0;
 }
 
@@ -71,7 +85,11 @@ void GameChoiceBonusLevelManager::IncreaseGameModeLevelIndex(GameModeType mode) 
   bool found = false;
   for (auto& info : list) {
     if (info.gameModeType != mode) continue;
-    if (info.levelIndex < 2147483647) ++info.levelIndex;
+    if (info.levelIndex < 0) {
+      info.levelIndex = 1;
+    } else if (info.levelIndex < 2147483647) {
+      ++info.levelIndex;
+    }
     found = true;
     break;
   }

@@ -7,6 +7,7 @@
 #include "engine/assets/fields_fwd.h"
 #include "engine/assets/type_registry.h"
 #include "framework/core/singleton.h"
+#include "framework/events/subscriptions.h"
 #include "game/levels/game_mode_type.h"
 
 namespace Zarvik::Game {
@@ -32,9 +33,12 @@ class GameChoiceBonusLevelManager : public Kestrin::BaseSingleton<GameChoiceBonu
   GameModeType GetBonusLevelGameModeType() const { return bonusLevelGameModeType; }
   /// The accepted mode's next bonus level from the world-map level lists; none (logged) without a list.
   ILevel* GetBonusLevelTemplate() const;
-  /// Bonus levels of `mode` won so far (0 when none is stored).
+  /// Whether the world-map level lists have a level for `mode`; asked before anything is paid for it.
+  bool HasBonusLevelTemplate(GameModeType mode) const;
+  /// Bonus levels of `mode` won so far (0 when none is stored). A stored text that does not read counts as an
+  /// empty list; a negative count is returned as stored (the lists wrap it), each with an error logged.
   int GetGameModeLevelIndex(GameModeType mode) const;
-  /// One more won bonus level of `mode`, written back at once.
+  /// One more won bonus level of `mode`, written back at once; a negative count starts again from 1.
   void IncreaseGameModeLevelIndex(GameModeType mode);
 
   void OnGameChoiceBonusAccepted(GameModeType mode);
@@ -46,8 +50,13 @@ class GameChoiceBonusLevelManager : public Kestrin::BaseSingleton<GameChoiceBonu
   void OnCreated() override;
 
  private:
+  /// The next level of `mode` from the lists, none when there is no list.
+  ILevel* FindBonusLevelTemplate(GameModeType mode) const;
+
   bool isBonusLevelAccepted = false;
   GameModeType bonusLevelGameModeType = GameModeType::GameDefault;
+  /// For the manager's whole life, and no longer: the hubs outlive the scene.
+  Kestrin::SubscriptionSet listening;
 };
 
 }  // namespace Zarvik::Game

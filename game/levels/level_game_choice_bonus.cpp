@@ -2,7 +2,12 @@
 
 #include <string>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/assets/fields.h"
+#include "engine/assets/resources.h"
+#include "game/levels/world_map_level_settings.h"
 
 namespace Zarvik::Game {
 
@@ -15,12 +20,21 @@ void LevelGameChoiceBonus::DescribeFields(eng::Fields<LevelGameChoiceBonus>& f) 
 }
 
 void LevelGameChoiceBonus::CheckContent(const LevelGameChoiceBonus& level, eng::ContentCheck& check) {
+  const eng::Resources* index = check.Index() ? check.Index() : eng::Resources::Current();
+  const auto lists = index ? index->LoadAll<WorldMap::WorldMapLevelSettings>() : std::vector<WorldMap::WorldMapLevelSettings*>{};
   for (std::size_t i = 0; i < level.gameModes.size(); ++i) {
     const GameModeType mode = level.gameModes[i].gameModeType;
-    if (!HasGameState(mode))
-      check.Refuse("gameModes[" + std::to_string(i) + "].gameModeType",
-                   "the offer plays " + std::string(GameModeTypeName(mode)) +
-                       ", which has no game state; offer one of the eight playable modes");
+    const std::string at = "gameModes[" + std::to_string(i) + "].gameModeType";
+    if (!HasGameState(mode)) {
+      check.Refuse(at, "the offer plays " + std::string(GameModeTypeName(mode)) +
+                           ", which has no game state; offer one of the eight playable modes");
+      continue;
+    }
+    // Paid for, an offer without a list would take the coins and build nothing.
+    const bool listed = std::any_of(lists.begin(), lists.end(), [&](const auto* l) { return l->FindGameMode(mode); });
+    if (!listed)
+      check.Refuse(at, "the offer plays " + std::string(GameModeTypeName(mode)) +
+                           ", which has no list in the WorldMapLevelSettings; add one or offer another mode");
   }
 }
 

@@ -3,6 +3,7 @@
 #include "engine/assets/fields.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
+#include "engine/core/log.h"
 #include "framework/utils/extensions.h"
 #include "game/levels/i_level.h"
 
@@ -16,20 +17,45 @@ void WorldMapLevelSettings::DescribeFields(eng::Fields<WorldMapLevelSettings>& f
   f("gameModes", &WorldMapLevelSettings::gameModes);
 }
 
-const eng::Template* WorldMapLevelSettings::GetLevelTemplateAtIndex(Game::GameModeType mode, int index) const {
-  for (const GameMode& entry : gameModes) {
-    if (entry.gameModeType != mode) continue;
-    if (entry.levels.empty()) return nullptr;
-    return entry.levels[static_cast<std::size_t>(Extensions::CalculateCircleIndex(entry.levels, index))];
+const eng::Template* WorldMapLevelSettings::GameMode::GetLevelTemplateAtIndex(int index) const {
+  if (levels.empty()) {
+    eng::Log::Error("The world-map level list of " + std::string(Game::GameModeTypeName(gameModeType)) +
+                    " is empty: it has no level to give.");
+    return nullptr;
   }
+  return levels[static_cast<std::size_t>(Extensions::CalculateCircleIndex(levels, index))];
+}
+
+const eng::Template* WorldMapLevelSettings::GameMode::GetRandomLevelTemplate() const {
+  if (levels.empty()) return GetLevelTemplateAtIndex(0);
+  return Extensions::GetRandomElement(levels);
+}
+
+const WorldMapLevelSettings::GameMode* WorldMapLevelSettings::FindGameMode(Game::GameModeType mode) const {
+  for (const GameMode& entry : gameModes)
+    if (entry.gameModeType == mode) return &entry;
   return nullptr;
+}
+
+const eng::Template* WorldMapLevelSettings::GetLevelTemplateAtIndex(Game::GameModeType mode, int index) const {
+  const GameMode* entry = FindGameMode(mode);
+  return entry ? entry->GetLevelTemplateAtIndex(index) : nullptr;
+}
+
+const eng::Template* WorldMapLevelSettings::GetRandomLevelTemplate() const {
+  std::vector<const GameMode*> candidates;
+  for (const GameMode& entry : gameModes)
+    if (entry.gameModeType != Game::GameModeType::GameBonus) candidates.push_back(&entry);
+  if (candidates.empty()) return nullptr;
+  return Extensions::GetRandomElement(candidates)->GetRandomLevelTemplate();
 }
 
 void WorldMapLevelSettings::CheckContent(WorldMapLevelSettings& settings, eng::ContentCheck& check) {
   for (std::size_t i = 0; i < settings.gameModes.size(); ++i) {
     GameMode& entry = settings.gameModes[i];
     const std::string at = "gameModes[" + std::to_string(i) + "]";
-    entry.name = std::string(Game::GameModeTypeName(entry.gameModeType)) + ", levels = " + std::to_string(entry.levels.size());
+    entry.SetNameInInspector(std::string(Game::GameModeTypeName(entry.gameModeType)) + ", levels = " +
+                             std::to_string(entry.levels.size()));
     if (!Game::HasGameState(entry.gameModeType))
       check.Refuse(at + ".gameModeType", "names " + std::string(Game::GameModeTypeName(entry.gameModeType)) +
                                              ", which no game state plays; a bonus list is of one of the eight playable modes");
