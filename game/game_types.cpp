@@ -7,6 +7,7 @@
 #include "game/flow/world_map/world_map_types.h"
 #include "game/flow/screens/screens_types.h"
 #include "game/flow/settings/settings_types.h"
+#include "game/flow/tutorials/tutorials_types.h"
 #include "game/levels/levels_types.h"
 #include "game/levels/mode_hiders.h"
 #include "game/racers/racers_types.h"
@@ -23,6 +24,7 @@ void RegisterGameTypes() {
   RegisterLobbyTypes();
   RegisterFlowScreensTypes();
   RegisterSettingsTypes();
+  RegisterTutorialsTypes();
   RegisterLevelsTypes();
   RegisterRacersTypes();
   RegisterEconomyTypes();

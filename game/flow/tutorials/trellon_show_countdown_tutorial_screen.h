@@ -1,0 +1,24 @@
+#pragma once
+// The countdown hint of the fuel race; its layer switches lift their objects while it shows.
+#include "engine/assets/fields_fwd.h"
+#include "engine/assets/type_registry.h"
+#include "game/flow/tutorials/trellon_show_tutorial_one_hint_screen.h"
+
+namespace Quennet::Game::UI {
+
+class TrellonShowCountdownTutorialScreen : public TrellonShowTutorialOneHintScreen {
+ public:
+  ENG_COMPONENT(TrellonShowCountdownTutorialScreen)
+
+  void Subscribe() override;
+  void Unsubscribe() override;
+
+  static void DescribeFields(eng::Fields<TrellonShowCountdownTutorialScreen>& f);
+
+ protected:
+  void OnStartShowing() override;
+  void OnStartHiding() override;
+  void OnFinishHiding() override;
+};
+
+}  // namespace Quennet::Game::UI
