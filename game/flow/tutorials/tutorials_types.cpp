@@ -15,6 +15,8 @@
 #include "game/flow/tutorials/trellon_show_move_forward_tutorial_screen.h"
 #include "game/flow/tutorials/trellon_show_pushes_tutorial_manager.h"
 #include "game/flow/tutorials/trellon_show_pushes_tutorial_screen.h"
+#include "game/flow/tutorials/trellon_show_tutorial_one_hint_screen.h"
+#include "game/flow/tutorials/trellon_show_tutorial_screen.h"
 #include "game/flow/tutorials/tutorial_activate_power_up_screen.h"
 #include "game/flow/tutorials/tutorial_buy_power_up_screen.h"
 #include "game/flow/tutorials/tutorial_finger.h"
@@ -34,7 +36,9 @@ void RegisterTutorialsTypes() {
   ENG_REGISTER_COMPONENT(Quennet::Game::UI::ITutorialScreen);
   ENG_REGISTER_COMPONENT(Quennet::Game::UI::TutorialBuyPowerUpScreen);
   ENG_REGISTER_COMPONENT(Quennet::Game::UI::TutorialActivatePowerUpScreen);
-  // The fuel race's lesson screens.
+  // The fuel race's lesson screens and the two bases they share.
+  ENG_REGISTER_COMPONENT(Quennet::Game::UI::TrellonShowTutorialScreen);
+  ENG_REGISTER_COMPONENT(Quennet::Game::UI::TrellonShowTutorialOneHintScreen);
   ENG_REGISTER_COMPONENT(Quennet::Game::UI::TrellonShowCountdownTutorialScreen);
   ENG_REGISTER_COMPONENT(Quennet::Game::UI::TrellonShowFuelTutorialScreen);
   ENG_REGISTER_COMPONENT(Quennet::Game::UI::TrellonShowPushesTutorialScreen);

@@ -134,7 +134,9 @@ TEST(LessonScreens, EachAsksForTheFirstPersonViewSlowsTimeAndTellsItsLessonsSwit
     EXPECT_EQ(watch.Raises(), c.afterHide);
     EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1);
     EXPECT_FLOAT_EQ(eng::Time::fixedDeltaTime(), w.base);
-    if (c.flag) EXPECT_TRUE(w.world.Flag(c.flag));
+    if (c.flag) {
+      EXPECT_TRUE(w.world.Flag(c.flag));
+    }
     EXPECT_FALSE(w.world.Flag(PrefsKeys::ShowTrellonMoveForwardTutorialKey)) << "the screen stores no flag of its manager";
   }
 }

@@ -106,7 +106,9 @@ TEST(FinishFlyOver, TheFirstFuelRaceWaitsForItAndEveryOtherEntryStartsAtOnce) {
     GameEvents::AfterGenerationReset -= Kestrin::Callback<>::Of<&FinishPointProbe::OnAfterGenerationReset>(&probe);
     EXPECT_EQ(world.Game()->IsGameStarted(), !c.waits);
     if (!c.waits) {
-      if (c.finishPoint) EXPECT_EQ(probe.activeAtReset, 0) << "no fly-over";
+      if (c.finishPoint) {
+        EXPECT_EQ(probe.activeAtReset, 0) << "no fly-over";
+      }
       continue;
     }
     EXPECT_EQ(probe.activeAtReset, 1) << "the view turns to the finish while the level builds";
