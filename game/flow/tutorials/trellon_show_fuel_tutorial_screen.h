@@ -2,23 +2,22 @@
 // The fuel hint of the fuel race; its layer switches lift their objects while it shows.
 #include "engine/assets/fields_fwd.h"
 #include "engine/assets/type_registry.h"
-#include "game/flow/tutorials/trellon_show_tutorial_one_hint_screen.h"
+#include "framework/events/events.h"
+#include "game/flow/tutorials/trellon_show_fuel_tutorial_manager.h"
+#include "game/flow/tutorials/trellon_hint_lesson_screen.h"
 
 namespace Quennet::Game::UI {
 
-class TrellonShowFuelTutorialScreen : public TrellonShowTutorialOneHintScreen {
+class TrellonShowFuelTutorialScreen
+    : public TrellonHintLessonScreen<TrellonShowFuelTutorialScreen, TrellonShowFuelTutorialManager> {
  public:
   ENG_COMPONENT(TrellonShowFuelTutorialScreen)
 
-  void Subscribe() override;
-  void Unsubscribe() override;
+  static Kestrin::Event<>& Request() { return Kestrin::Events::RequestShowTrellonFuelTutorial; }
+  static Kestrin::Event<>* Started() { return &Kestrin::Events::ShowTrellonFuelTutorialStarted; }
+  static Kestrin::Event<>* Finished() { return &Kestrin::Events::ShowTrellonFuelTutorialFinished; }
 
   static void DescribeFields(eng::Fields<TrellonShowFuelTutorialScreen>& f);
-
- protected:
-  void OnStartShowing() override;
-  void OnStartHiding() override;
-  void OnFinishHiding() override;
 };
 
 }  // namespace Quennet::Game::UI
