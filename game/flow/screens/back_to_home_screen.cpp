@@ -35,6 +35,11 @@ void BackToHomeScreen::OnStartHiding() {
   TimeScaleOwner::Release(this);
 }
 
+void BackToHomeScreen::OnDestroyed() {
+  TimeScaleOwner::Release(this);
+  CanvasElement::OnDestroyed();
+}
+
 void BackToHomeScreen::Click_Close() {
   GlobalEvents::RequestRigidVibration.Call();
   GlobalEvents::RequestClickSound.Call();

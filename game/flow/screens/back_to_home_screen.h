@@ -26,6 +26,8 @@ class BackToHomeScreen : public Kestrin::UI::CanvasElement {
   void OnStartShowing() override;
   /// Releases the pause: normal speed, or the slow motion of a lesson still on screen.
   void OnStartHiding() override;
+  /// Destroyed while shown, it must not leave the game frozen.
+  void OnDestroyed() override;
 
  private:
   Kestrin::SubscriptionSet listening;

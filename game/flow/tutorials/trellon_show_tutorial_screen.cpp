@@ -28,6 +28,11 @@ void TrellonShowTutorialScreen::OnStartHiding() {
   Zarvik::Global::GlobalEvents::RequestFirstPersonCameraDeactivation.Call();
 }
 
+void TrellonShowTutorialScreen::OnDestroyed() {
+  RestoreTimeScale();
+  CanvasElement::OnDestroyed();
+}
+
 // The base step, not the engine's current one: under another lesson's slow motion that is already scaled.
 void TrellonShowTutorialScreen::SaveTimeScale() { fixedDeltaTime = TimeScaleOwner::BaseFixedDeltaTime(); }
 

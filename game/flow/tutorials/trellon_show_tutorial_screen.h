@@ -39,6 +39,8 @@ class TrellonShowTutorialScreen : public Kestrin::UI::CanvasElement {
  protected:
   void OnStartShowing() override;
   void OnStartHiding() override;
+  /// A lesson destroyed while it shows must not leave the game in slow motion.
+  void OnDestroyed() override;
   void SaveTimeScale();
   void SetTimeScale(float scale);
   void RestoreTimeScale();

@@ -44,4 +44,9 @@ void TutorialActivatePowerUpScreen::OnStartHiding() {
   if (auto* manager = BoosterChoiceOf3TutorialManager::GetInstance()) manager->OnTutorialShown();
 }
 
+void TutorialActivatePowerUpScreen::OnDestroyed() {
+  Zarvik::Global::TimeScaleOwner::Release(this);
+  ITutorialScreen::OnDestroyed();
+}
+
 }  // namespace Quennet::Game::UI

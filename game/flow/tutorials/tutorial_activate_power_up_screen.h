@@ -28,6 +28,8 @@ class TutorialActivatePowerUpScreen : public ITutorialScreen {
  protected:
   void OnStartShowing() override;
   void OnStartHiding() override;
+  /// Destroyed while it shows, it must not leave the game in slow motion.
+  void OnDestroyed() override;
 
  private:
   Kestrin::SubscriptionSet listening;

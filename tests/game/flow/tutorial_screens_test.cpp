@@ -226,6 +226,29 @@ TEST(PauseOverALesson, TheLessonEndingUnderThePauseDoesNotUnpauseAndClosingThePa
   EXPECT_FLOAT_EQ(eng::Time::fixedDeltaTime(), w.base);
 }
 
+TEST(PauseOverALesson, AScreenDestroyedWhileItShowsGivesBackItsTimeScale) {
+  struct Case {
+    const char* what;
+    std::function<Kestrin::UI::CanvasElement*(LessonScreens&)> show;
+  };
+  const std::vector<Case> cases{
+      {"the pause", [](LessonScreens& s) { GlobalEvents::RequestBackToHomeScreen.Call(); return s.pause; }},
+      {"a hint", [](LessonScreens& s) { Events::RequestShowTrellonPushesTutorial.Call(); return s.pushes; }},
+      {"the activation lesson",
+       [](LessonScreens& s) { Events::RequestActivatePowerUpTutorialScreen.Call(); return s.activate; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScreensWorld w;
+    Kestrin::UI::CanvasElement* screen = c.show(*w.screens);
+    ASSERT_TRUE(screen->IsShown());
+    EXPECT_LT(eng::Time::timeScale(), 1);
+    eng::DestroyImmediate(screen->GetGameObject());
+    EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1);
+    EXPECT_FLOAT_EQ(eng::Time::fixedDeltaTime(), w.base);
+  }
+}
+
 TEST(LayerSwitches, OnlyTheirOwnObjectSitsOnToFirstCameraDuringTheLessonThenTheLayerFromCreationReturns) {
   struct Case {
     const char* what;
