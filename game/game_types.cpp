@@ -7,6 +7,7 @@
 #include "game/flow/world_map/world_map_types.h"
 #include "game/flow/screens/screens_types.h"
 #include "game/flow/settings/settings_types.h"
+#include "game/flow/tutorials/tutorials_types.h"
 #include "game/levels/levels_types.h"
 #include "game/levels/choice/choice_types.h"
 #include "game/levels/locations/locations_types.h"
@@ -25,6 +26,7 @@ void RegisterGameTypes() {
   RegisterLobbyTypes();
   RegisterFlowScreensTypes();
   RegisterSettingsTypes();
+  RegisterTutorialsTypes();
   RegisterLevelsTypes();
   RegisterRacersTypes();
   RegisterEconomyTypes();

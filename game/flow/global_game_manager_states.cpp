@@ -9,6 +9,7 @@
 #include "game/flow/game_events.h"
 #include "game/flow/generation_manager.h"
 #include "game/flow/levels_manager.h"
+#include "game/flow/tutorials/trellon_show_finish_tutorial_manager.h"
 #include "game/levels/i_level.h"
 #include "game/levels/level_trellon_infos.h"
 #include "game/levels/mode_events.h"
@@ -119,12 +120,8 @@ bool GGM::GlobalGameManagerStateGameTrellon::IsNeedToStartGameOnEnter() const {
 }
 
 bool GGM::GlobalGameManagerStateGameTrellon::IsFinishFlyOverComing() const {
-  auto* levels = Game::LevelsManager::GetInstance();
-  const bool firstOfMode = levels && levels->GetLevelNumberOfGameModeType() == 1;
-  // The fly-over belongs to the finish tutorial, which is not in the game yet; when it is, its presence in
-  // the scene is asked here too.
-  const bool flyOverInScene = false;
-  return firstOfMode && flyOverInScene;
+  auto* flyOver = Quennet::Game::TrellonShowFinishTutorialManager::GetInstance();
+  return flyOver && flyOver->WillRunOnEnter();
 }
 
 // ---- Bonus -----------------------------------------------------------------------------------------

@@ -115,7 +115,7 @@ class GlobalGameManager::GlobalGameManagerStateGameTrellon : public GlobalGameMa
   void OnEnterGameMode() override;
 
  private:
-  /// The fly-over runs only on the mode's first level, and only with its tutorial in the scene.
+  /// The fly-over runs only on the mode's first level, and only with its manager and camera point in the scene.
   bool IsFinishFlyOverComing() const;
 };
 

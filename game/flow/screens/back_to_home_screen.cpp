@@ -2,10 +2,10 @@
 
 #include "engine/assets/fields.h"
 #include "engine/assets/operations.h"
-#include "engine/core/time.h"
 #include "framework/events/callback.h"
 #include "game/flow/global_events.h"
 #include "game/flow/global_game_manager.h"
+#include "game/flow/time_scale_owner.h"
 
 namespace Zarvik::Global::UI {
 
@@ -27,12 +27,17 @@ void BackToHomeScreen::Unsubscribe() {
 
 void BackToHomeScreen::OnStartShowing() {
   CanvasElement::OnStartShowing();
-  eng::Time::setTimeScale(0);
+  TimeScaleOwner::RequestPause(this);
 }
 
 void BackToHomeScreen::OnStartHiding() {
   CanvasElement::OnStartHiding();
-  eng::Time::setTimeScale(1);
+  TimeScaleOwner::Release(this);
+}
+
+void BackToHomeScreen::OnDestroyed() {
+  TimeScaleOwner::Release(this);
+  CanvasElement::OnDestroyed();
 }
 
 void BackToHomeScreen::Click_Close() {

@@ -22,10 +22,12 @@ class BackToHomeScreen : public Kestrin::UI::CanvasElement {
   static void DescribeOperations(eng::Operations<BackToHomeScreen>& o);
 
  protected:
-  /// Time scale 0.
+  /// Time stands still (the time-scale owner's pause, which wins over any slow motion).
   void OnStartShowing() override;
-  /// Time scale 1, whatever it was before the pop-up.
+  /// Releases the pause: normal speed, or the slow motion of a lesson still on screen.
   void OnStartHiding() override;
+  /// Destroyed while shown, it must not leave the game frozen.
+  void OnDestroyed() override;
 
  private:
   Kestrin::SubscriptionSet listening;
