@@ -23,10 +23,12 @@ namespace {
 
 using Kestrin::Core::Base;
 
-// The running content animations, one per (material, property). The sequences belong to the run-long
-// sequence owner; a handle left here after its sequence ended is dead, and killing it does nothing.
-std::map<std::pair<const eng::Material*, int>, eng::Sequence>& RunningAnimations() {
-  static std::map<std::pair<const eng::Material*, int>, eng::Sequence> running;
+// The running content animations, one per (material, property), keyed by the material's instance id, which
+// no later material reuses. The sequences belong to the run-long sequence owner; a handle left here after
+// its sequence ended is dead, and killing it does nothing.
+using AnimationKey = std::pair<std::uint64_t, int>;
+std::map<AnimationKey, eng::Sequence>& RunningAnimations() {
+  static std::map<AnimationKey, eng::Sequence> running;
   return running;
 }
 
@@ -75,11 +77,13 @@ std::string TileContent::GetColorOverlaySequenceId(int propertyId) const {
 
 void KillSharedMaterialAnimation(const eng::Material& material, int propertyId) {
   auto& running = RunningAnimations();
-  auto it = running.find({&material, propertyId});
+  auto it = running.find({material.GetInstanceId(), propertyId});
   if (it == running.end()) return;
   eng::Sequence sequence = it->second;
   running.erase(it);
-  sequence.Kill(false);
+  // A handle outlives its tween engine only between engines (tests): that animation died with its engine.
+  eng::Engine* engine = eng::Engine::Current();
+  if (engine && sequence.Manager() == &engine->Tweens()) sequence.Kill(false);
 }
 
 void TileContent::SetSharedMaterialFloat(int propertyId, float value) const {
@@ -119,7 +123,7 @@ void TileContent::RunSharedMaterialFloatAnimation(int propertyId, float from, fl
           .SetTarget(material);
   eng::Sequence sequence = owner->Sequence({tween});
   sequence.SetId(GetColorOverlaySequenceId(propertyId));
-  RunningAnimations()[{material, propertyId}] = sequence;
+  RunningAnimations()[{material->GetInstanceId(), propertyId}] = sequence;
 }
 
 // ---- settings ----
