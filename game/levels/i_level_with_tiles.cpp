@@ -1,6 +1,7 @@
 #include "game/levels/i_level_with_tiles.h"
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 #include "engine/assets/fields.h"
@@ -112,6 +113,11 @@ void ILevelWithTiles::SpawnTiles() {
 
 void ILevelWithTiles::CheckContent(const ILevelWithTiles& level, eng::ContentCheck& check) {
   const TilesContentSettings* settings = level.GetTilesContentSettings();
+  try {
+    PoolableTileType(TileKind::Plain, level.tileShape);
+  } catch (const std::invalid_argument& e) {
+    check.Refuse("tileShape", std::string(e.what()) + " (0 square, 1 hexagonal)");
+  }
   if (!settings)
     check.Refuse("", "a tile level needs its content settings: the colours its tiles are given");
   else if (settings->GetTilesContent().empty())

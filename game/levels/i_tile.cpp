@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
+#include "engine/physics/collider.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/tween/tween.h"
@@ -57,6 +58,15 @@ ZARVIK_POOLED_TILE_FIELDS(TileTipToeRightHex, ITileTipToeRight)
 #undef ZARVIK_POOLED_TILE_FIELDS
 
 // ---- every tile ----
+
+void ITile::CheckContent(const ITile& tile, eng::ContentCheck& check) {
+  const eng::GameObject* collider = tile.colliderObj.Get();
+  if (!collider)
+    check.Refuse("colliderObj", "a tile needs the object holding its collider, so that levels can switch it");
+  else if (!collider->GetComponentInChildren<eng::Collider>(true))
+    check.Refuse("colliderObj", "the tile's collider object " + collider->GetName() + " holds no collider");
+  if (!tile.tileRenderer.Get()) check.Refuse("tileRenderer", "a tile needs the renderer that shows its content");
+}
 
 int ITile::GetContentHash() const { return tileContent ? tileContent->GetContentHash() : -1; }
 

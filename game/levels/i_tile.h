@@ -2,6 +2,7 @@
 // Pooled floor tiles. Levels lend one per saved point of their layout and give it a content; the pools take
 // them back at every reset. Three kinds react to a racer's first touch: breakable tiles vanish, falling tiles
 // dip, fade and drop out, tip-toe path tiles take the path colour.
+#include "engine/assets/content_validation.h"
 #include "engine/assets/fields_fwd.h"
 #include "engine/assets/type_registry.h"
 #include "engine/core/object.h"
@@ -41,6 +42,8 @@ class ITile : public Kestrin::PoolableElement {
   bool IsColliderActive() const;
 
   static void DescribeFields(eng::Fields<ITile>& f);
+  /// Refuses a pooled tile that could not be drawn or stood on.
+  static void CheckContent(const ITile& tile, eng::ContentCheck& check);
 
  protected:
   void OnCreated() override;

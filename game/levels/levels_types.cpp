@@ -53,6 +53,7 @@ void RegisterLevelsTypes() {
   ENG_REGISTER_COMPONENT(Game::TileFallioHex);
   ENG_REGISTER_COMPONENT(Game::TileTipToeRightRect);
   ENG_REGISTER_COMPONENT(Game::TileTipToeRightHex);
+  eng::ContentValidation::AddComponentCheck<Game::ITile>(&Game::ITile::CheckContent);
   ENG_REGISTER_COMPONENT(Game::TileSharedMaterialsManager);
   ENG_REGISTER_COMPONENT(Game::CharacterTileInteractor);
   // Scene managers of the main scene.
