@@ -292,3 +292,27 @@ TEST(TileMaterials, QueuesMakeCopiesOnlyWhenEmptyAndReuseThemInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TileIslands, APointFindsTheLowestIslandWithinReachAndLaterTilesStayOut) {
+  TileWorld w;
+  // Two islands 6 apart along z, then a point between them within reach of both.
+  const std::string json = R"({"name": "Level", "components": [{"$type": "LevelDefault", "tileContentSettings": "Tiles/Colours",
+    "tilesPoints": [{"position": [0, 0, 0], "rotation": [0, 0, 0, 1]}, {"position": [0, 0, 6], "rotation": [0, 0, 0, 1]},
+                    {"position": [0, 3.9, 0], "rotation": [0, 0, 0, 1]}]}]})";
+  auto tpl = eng::Template::FromJson(eng::ParseJson(json, "level"), "Level.tpl.json");
+  auto* level = eng::Instantiate(*tpl)->GetComponent<LevelDefault>();
+  const auto* islands = level->GetTileIslandsCalculator();
+  ASSERT_EQ(islands->IslandsCount(), 2) << "3.9 up is within reach in 3D";
+  EXPECT_EQ(islands->GetTilesIsland(0).size(), 2u);
+  EXPECT_EQ(islands->TryGetTilesIslandIndex({0, 0, 3}), 0) << "3 from both: the lower index";
+  EXPECT_EQ(islands->TryGetTilesIsland({0, 0, 3}), &islands->GetTilesIsland(0));
+  EXPECT_EQ(islands->TryGetTilesIsland({0, 0, 20}), nullptr);
+  EXPECT_EQ(islands->GetIslandMaxPointZ(1), 6);
+  // A tile spawned after creation is not in the islands.
+  level->SpawnTile({{0, 0, 12}, {0, 0, 0, 1}}, &w.colours->tilesContent[0], typeid(TileRect));
+  EXPECT_EQ(islands->TryGetTilesIslandIndex({0, 0, 12}), -1);
+}
+
+}  // namespace
