@@ -1,5 +1,9 @@
 #include "game/levels/i_tile.h"
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "engine/assets/fields.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -7,6 +11,8 @@
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_filter.h"
 #include "engine/render/renderer.h"
 #include "engine/tween/tween.h"
 #include "framework/events/events.h"
@@ -80,8 +86,29 @@ void ITile::UpdateSharedMaterialToTileContentSharedMaterial() {
   if (tileContent) SetTileSharedMaterial(tileContent->GetTileSharedMaterial());
 }
 
+namespace {
+
+// One mesh per tile shape, shared by every tile of it, so tiles of one content draw as one batch. The tiles
+// hold the meshes; a shape whose tiles are all gone is built again by the next one.
+std::shared_ptr<eng::Mesh> SharedTileMesh(const eng::ShapeParameters& shape) {
+  static std::vector<std::pair<eng::ShapeParameters, std::weak_ptr<eng::Mesh>>> meshes;
+  for (auto& [params, mesh] : meshes)
+    if (params == shape)
+      if (std::shared_ptr<eng::Mesh> live = mesh.lock()) return live;
+  std::shared_ptr<eng::Mesh> built = eng::BuildShape(shape);
+  std::erase_if(meshes, [&](const auto& entry) { return entry.first == shape || entry.second.expired(); });
+  meshes.emplace_back(shape, built);
+  return built;
+}
+
+}  // namespace
+
 void ITile::OnCreated() {
   PoolableElement::OnCreated();
+  if (eng::Renderer* r = tileRenderer.Get())
+    if (auto* filter = r->GetGameObject()->GetComponent<eng::MeshFilter>();
+        filter && filter->Shape().shape != eng::PrimitiveShape::None)
+      filter->SetSharedMesh(SharedTileMesh(filter->Shape()));
   // Bots sphere-cast tiles on their own layer, apart from the "Ground" the navigation is baked from.
   const int layer = eng::Layers::NameToLayer("NotInteractable");
   if (eng::GameObject* obj = colliderObj.Get(); obj && layer >= 0) obj->SetLayer(layer);
