@@ -127,23 +127,46 @@ class ITileTipToeRight : public ITileCharacterInteractable {
   void OnInteractedWithCharacterUtil() override;
 };
 
-#define ZARVIK_POOLED_TILE(Name, Base)                   \
-  class Name : public Base {                             \
-   public:                                               \
-    ENG_COMPONENT(Name)                                  \
-    static void DescribeFields(eng::Fields<Name>& f);    \
-  };
-
-/// One pooled type per kind and shape.
-ZARVIK_POOLED_TILE(TileRect, ITile)
-ZARVIK_POOLED_TILE(TileHex, ITile)
-ZARVIK_POOLED_TILE(TileBreakableRect, ITileBreakable)
-ZARVIK_POOLED_TILE(TileBreakableHex, ITileBreakable)
-ZARVIK_POOLED_TILE(TileFallioRect, ITileFallio)
-ZARVIK_POOLED_TILE(TileFallioHex, ITileFallio)
-ZARVIK_POOLED_TILE(TileTipToeRightRect, ITileTipToeRight)
-ZARVIK_POOLED_TILE(TileTipToeRightHex, ITileTipToeRight)
-
-#undef ZARVIK_POOLED_TILE
+// One pooled type per kind and shape.
+class TileRect : public ITile {
+ public:
+  ENG_COMPONENT(TileRect)
+  static void DescribeFields(eng::Fields<TileRect>& f);
+};
+class TileHex : public ITile {
+ public:
+  ENG_COMPONENT(TileHex)
+  static void DescribeFields(eng::Fields<TileHex>& f);
+};
+class TileBreakableRect : public ITileBreakable {
+ public:
+  ENG_COMPONENT(TileBreakableRect)
+  static void DescribeFields(eng::Fields<TileBreakableRect>& f);
+};
+class TileBreakableHex : public ITileBreakable {
+ public:
+  ENG_COMPONENT(TileBreakableHex)
+  static void DescribeFields(eng::Fields<TileBreakableHex>& f);
+};
+class TileFallioRect : public ITileFallio {
+ public:
+  ENG_COMPONENT(TileFallioRect)
+  static void DescribeFields(eng::Fields<TileFallioRect>& f);
+};
+class TileFallioHex : public ITileFallio {
+ public:
+  ENG_COMPONENT(TileFallioHex)
+  static void DescribeFields(eng::Fields<TileFallioHex>& f);
+};
+class TileTipToeRightRect : public ITileTipToeRight {
+ public:
+  ENG_COMPONENT(TileTipToeRightRect)
+  static void DescribeFields(eng::Fields<TileTipToeRightRect>& f);
+};
+class TileTipToeRightHex : public ITileTipToeRight {
+ public:
+  ENG_COMPONENT(TileTipToeRightHex)
+  static void DescribeFields(eng::Fields<TileTipToeRightHex>& f);
+};
 
 }  // namespace Zarvik::Game
