@@ -195,3 +195,25 @@ TEST(LevelFiles, EveryTileLevelHasGroundUnderTheMainScenesStartPoses) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LevelFiles, ATouchedPathTileTakesThePathColourAndTheIndexStaysAsSpawned) {
+  LevelFilesWorld w({"Levels/TipToe01"});
+  w.world.Play();
+  auto* level = w.world.generation->TryGetSpawnedTipToeLevel();
+  ASSERT_NE(level, nullptr);
+  auto* tile = dynamic_cast<ITileTipToeRight*>(level->GetAllTiles().front());
+  ASSERT_NE(tile, nullptr) << "a tip-toe layout is laid in path tiles";
+  const int spawnedHash = tile->GetContentHash();
+  const std::size_t before = level->GetTilesByContentHash(spawnedHash).size();
+  tile->OnInteractedWithCharacter();
+  const TileContent* path = level->tileContentSettings->GetRightTileContent();
+  EXPECT_EQ(tile->GetTileContent(), path);
+  EXPECT_EQ(tile->GetContentHash(), 1) << "one past the single content";
+  EXPECT_EQ(tile->GetTileRenderer()->GetSharedMaterial(), path->GetTileSharedMaterial());
+  EXPECT_EQ(level->GetTilesByContentHash(spawnedHash).size(), before) << "the index keeps the spawned content";
+  EXPECT_THROW(level->GetTilesByContentHash(1), std::out_of_range);
+}
+
+}  // namespace
