@@ -13,9 +13,9 @@
 namespace Zarvik::Game {
 
 void ILevel::DescribeFields(eng::Fields<ILevel>& f) {
+  // tileShape is refused by the tile levels' own check, with the message spawning would give.
   f("isWatchAdsToPlay", &ILevel::isWatchAdsToPlay)("isSkipLevelNumber", &ILevel::isSkipLevelNumber)(
-       "tileShape", &ILevel::tileShape)
-      .Range(0, 1)("endPoint", &ILevel::endPoint);
+      "tileShape", &ILevel::tileShape)("endPoint", &ILevel::endPoint);
 }
 
 eng::Vector3 ILevel::GetLevelFinishPosition() {

@@ -34,6 +34,21 @@ class ILevel : public Kestrin::Core::Base {
   eng::Vector3 GetLevelFinishPosition();
   /// The world rotation of `endPoint`; without one (logged) the level's own rotation.
   eng::Quaternion GetLevelFinishRotation();
+  /// The z of the finish: courses run along +z from the start poses.
+  float GetLevelLength() { return GetLevelFinishPosition().z; }
+
+  /// The physics layer the bots' navigation is baked from.
+  static constexpr const char* NavMeshSourceLayerName = "Ground";
+
+  // Editor operations. The game has no editor: in play they do nothing.
+  /// Would move the scene's finish and start markers to this level.
+  void AttachFinish() {}
+  /// Would point the level's navigation surface at NavMeshSourceLayerName.
+  void SetupNavMesh() {}
+  /// Editor hook run when a field is edited; the content check runs the load-time rules instead.
+  virtual void OnEditorValidate() {}
+  /// Editor marks in the scene view (the finish and its direction); nothing in play.
+  virtual void OnDrawEditorGizmos() {}
 
   /// The ILevel on the root of `tpl`'s dormant copy (the template itself, as levels are listed); none when
   /// its root carries no ILevel.

@@ -69,6 +69,11 @@ int LevelTileIslandsCalculator::TryGetTilesIslandIndex(eng::Vector3 point) const
   return -1;
 }
 
+const std::vector<ITile*>* LevelTileIslandsCalculator::TryGetTilesIsland(eng::Vector3 point) const {
+  const int found = TryGetTilesIslandIndex(point);
+  return found < 0 ? nullptr : &tileIslands[static_cast<std::size_t>(found)];
+}
+
 const std::vector<ITile*>& LevelTileIslandsCalculator::GetTilesIsland(int islandIndex) const {
   if (islandIndex < 0 || islandIndex >= IslandsCount())
     throw std::out_of_range("there is no tile island " + std::to_string(islandIndex) + " (the level has " +

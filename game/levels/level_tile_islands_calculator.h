@@ -20,6 +20,10 @@ class LevelTileIslandsCalculator {
 
   /// The first island holding a tile less than MaxDistanceBetweenTiles from `point`, or -1.
   int TryGetTilesIslandIndex(eng::Vector3 point) const;
+  /// The tiles of the island TryGetTilesIslandIndex finds, or null.
+  const std::vector<ITile*>* TryGetTilesIsland(eng::Vector3 point) const;
+  /// Editor marks of the islands in the scene view; nothing in play.
+  void DrawTilesIslandsGizmos() const {}
   /// The tiles of an island; std::out_of_range for an index that is not an island.
   const std::vector<ITile*>& GetTilesIsland(int islandIndex) const;
   /// The largest world z of the island's tiles; std::out_of_range as GetTilesIsland.

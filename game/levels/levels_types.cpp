@@ -3,7 +3,11 @@
 #include "engine/assets/content_validation.h"
 #include "engine/assets/type_registry.h"
 #include "game/levels/game_choice_bonus_level_manager.h"
+#include "game/levels/character_tile_interactor.h"
 #include "game/levels/i_tile.h"
+#include "game/levels/level_finish.h"
+#include "game/levels/tile_content.h"
+#include "game/levels/tile_shared_materials_manager.h"
 #include "game/levels/jetpack_fuel_pool_manager.h"
 #include "game/levels/level_game_choice_bonus.h"
 #include "game/levels/level_trellon_infos.h"
@@ -16,6 +20,8 @@ namespace Zarvik {
 void RegisterLevelsTypes() {
   // Level templates: one root class per mode, and what the fuel race says of itself.
   ENG_REGISTER_COMPONENT(Game::LevelDefault);
+  ENG_REGISTER_COMPONENT(Game::LevelDefaultWithPredefinedColors);
+  ENG_REGISTER_COMPONENT(Game::LevelTrellonWithPredefinedColors);
   ENG_REGISTER_COMPONENT(Game::LevelDefaultTrivia);
   ENG_REGISTER_COMPONENT(Game::LevelArena);
   ENG_REGISTER_COMPONENT(Game::LevelBonus);
@@ -26,10 +32,30 @@ void RegisterLevelsTypes() {
   ENG_REGISTER_COMPONENT(Game::LevelGameChoiceBonus);
   ENG_REGISTER_COMPONENT(Game::LevelTrellonInfos);
   eng::ContentValidation::AddComponentCheck<Game::ILevel>(&Game::ILevel::CheckContent);
+  eng::ContentValidation::AddComponentCheck<Game::ILevelWithTiles>(&Game::ILevelWithTiles::CheckContent);
+  eng::ContentValidation::AddComponentCheck<Game::LevelDefaultTrivia>(&Game::LevelDefaultTrivia::CheckContent);
+  ENG_REGISTER_COMPONENT(Game::LevelFinish);
+  ENG_REGISTER_COMPONENT(Game::LevelStart);
+  // Tile contents, shared by levels and tile skins.
+  ENG_REGISTER_RECORD(Game::TileContent);
+  ENG_REGISTER_RECORD(Game::TileContentTrivia);
+  ENG_REGISTER_ASSET(Game::TilesContentSettings);
+  ENG_REGISTER_ASSET(Game::TilesContentSettingsTipToe);
+  ENG_REGISTER_ASSET(Game::TilesContentSettingsTrivia);
+  eng::ContentValidation::AddAssetCheck<Game::TilesContentSettings>(&Game::TilesContentSettings::CheckContent);
   eng::ContentValidation::AddComponentCheck<Game::LevelGameChoiceBonus>(&Game::LevelGameChoiceBonus::CheckContent);
-  // Pooled tiles, one template per shape.
+  // Pooled tiles, one template per kind and shape.
   ENG_REGISTER_COMPONENT(Game::TileRect);
   ENG_REGISTER_COMPONENT(Game::TileHex);
+  ENG_REGISTER_COMPONENT(Game::TileBreakableRect);
+  ENG_REGISTER_COMPONENT(Game::TileBreakableHex);
+  ENG_REGISTER_COMPONENT(Game::TileFallioRect);
+  ENG_REGISTER_COMPONENT(Game::TileFallioHex);
+  ENG_REGISTER_COMPONENT(Game::TileTipToeRightRect);
+  ENG_REGISTER_COMPONENT(Game::TileTipToeRightHex);
+  eng::ContentValidation::AddComponentCheck<Game::ITile>(&Game::ITile::CheckContent);
+  ENG_REGISTER_COMPONENT(Game::TileSharedMaterialsManager);
+  ENG_REGISTER_COMPONENT(Game::CharacterTileInteractor);
   // Scene managers of the main scene.
   ENG_REGISTER_COMPONENT(Game::GameChoiceBonusLevelManager);
   ENG_REGISTER_COMPONENT(Game::JetpackFuelPoolManager);

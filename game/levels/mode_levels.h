@@ -1,14 +1,19 @@
 #pragma once
-// One level class per mode, each answering its mode. Their rounds (colour calls, vanishing and falling tiles,
-// memorising, fuel) come with the levels' own work; the game flow needs only the mode and the finish.
+// One level class per mode, each answering its mode and naming the contents its tiles are coloured from.
+// Their rounds (colour calls, vanishing and falling tiles, memorising, fuel) grow on these classes.
+#include <vector>
+
 #include "engine/assets/type_registry.h"
 #include "game/levels/i_level_with_tiles.h"
+#include "game/levels/tile_content.h"
 
 namespace Zarvik::Game {
 
 /// Base of the modes whose tiles vanish at a colour call.
 class LevelWithDisappearTiles : public ILevelWithTiles {
  public:
+  const TilesContentSettings* tileContentSettings = nullptr;
+  const TilesContentSettings* GetTilesContentSettings() const override { return tileContentSettings; }
   static void DescribeFields(eng::Fields<LevelWithDisappearTiles>& f);
 };
 
@@ -20,12 +25,21 @@ class LevelDefault : public LevelWithDisappearTiles {
   static void DescribeFields(eng::Fields<LevelDefault>& f);
 };
 
-/// The trivia variant of the colour-call race.
+/// The colour-call race whose tiles' colours are laid out by hand.
+class LevelDefaultWithPredefinedColors : public LevelWithDisappearTiles {
+ public:
+  ENG_COMPONENT(LevelDefaultWithPredefinedColors)
+  GameModeType GetGameMode() const override { return GameModeType::GameDefault; }
+  static void DescribeFields(eng::Fields<LevelDefaultWithPredefinedColors>& f);
+};
+
+/// The trivia variant of the colour-call race; its settings are trivia settings.
 class LevelDefaultTrivia : public LevelWithDisappearTiles {
  public:
   ENG_COMPONENT(LevelDefaultTrivia)
   GameModeType GetGameMode() const override { return GameModeType::GameDefaultTrivia; }
   static void DescribeFields(eng::Fields<LevelDefaultTrivia>& f);
+  static void CheckContent(const LevelDefaultTrivia& level, eng::ContentCheck& check);
 };
 
 /// The last one standing against three bots.
@@ -44,7 +58,7 @@ class LevelBonus : public LevelWithDisappearTiles {
   static void DescribeFields(eng::Fields<LevelBonus>& f);
 };
 
-/// The fuel race: the colour-call race with gaps crossed by jetpack.
+/// The fuel race: the colour-call race on islands crossed by jetpack.
 class LevelTrellon : public LevelDefault {
  public:
   ENG_COMPONENT(LevelTrellon)
@@ -52,27 +66,45 @@ class LevelTrellon : public LevelDefault {
   static void DescribeFields(eng::Fields<LevelTrellon>& f);
 };
 
-/// Paths of breakable tiles.
+/// The fuel race with hand-laid colours.
+class LevelTrellonWithPredefinedColors : public LevelDefaultWithPredefinedColors {
+ public:
+  ENG_COMPONENT(LevelTrellonWithPredefinedColors)
+  GameModeType GetGameMode() const override { return GameModeType::GameTrellon; }
+  static void DescribeFields(eng::Fields<LevelTrellonWithPredefinedColors>& f);
+};
+
+/// A path of tiles that take the path colour when stepped on.
 class LevelTipToe : public ILevelWithTiles {
  public:
   ENG_COMPONENT(LevelTipToe)
+  const TilesContentSettingsTipToe* tileContentSettings = nullptr;
   GameModeType GetGameMode() const override { return GameModeType::GameTipToe; }
+  const TilesContentSettings* GetTilesContentSettings() const override { return tileContentSettings; }
   static void DescribeFields(eng::Fields<LevelTipToe>& f);
 };
 
-/// Stacked floors that fall away.
+/// Stacked floors that fall away; one content settings per floor, the layout's tiles take the first.
 class LevelFallio : public ILevelWithTiles {
  public:
   ENG_COMPONENT(LevelFallio)
+  std::vector<const TilesContentSettings*> tileContentSettings;
   GameModeType GetGameMode() const override { return GameModeType::GameFallio; }
+  const TilesContentSettings* GetTilesContentSettings() const override {
+    return tileContentSettings.empty() ? nullptr : tileContentSettings.front();
+  }
   static void DescribeFields(eng::Fields<LevelFallio>& f);
 };
 
-/// Memorise the colours.
+/// Memorise the colours; one content settings per stage, the first stage's coming first.
 class LevelPerfectMatch : public ILevelWithTiles {
  public:
   ENG_COMPONENT(LevelPerfectMatch)
+  std::vector<const TilesContentSettings*> tileContentSettings;
   GameModeType GetGameMode() const override { return GameModeType::GamePerfectMatch; }
+  const TilesContentSettings* GetTilesContentSettings() const override {
+    return tileContentSettings.empty() ? nullptr : tileContentSettings.front();
+  }
   static void DescribeFields(eng::Fields<LevelPerfectMatch>& f);
 };
 

@@ -56,11 +56,14 @@ TEST(EconomyContentChecks, EachFaultyFixtureIsRefusedNamingItsFileAndField) {
       {"Pickups/SolidBrick.tpl.json", "Brick", "not a trigger"},
       {"UI/Counters.tpl.json", "Gems/GemsScreen", "InGameGemImage"},
       {"UI/Counters.tpl.json", "Bricks/BricksScreen", "InGameBrickImage"},
+      // The race carries no tile colours: the tile levels' own check, not the currencies'.
+      {"Levels/Race.tpl.json", "LevelDefault", "needs its content settings"},
   });
   // The same level with no pick-up templates at all: both spawners lend from pools that do not exist.
   ExpectRefusals("nopool", {
       {"Levels/Race.tpl.json", "Gems/GemsSpawner", "pooled type Gem"},
       {"Levels/Race.tpl.json", "Bricks/BricksSpawner", "pooled type Brick"},
+      {"Levels/Race.tpl.json", "LevelDefault", "needs its content settings"},
   });
 }
 
