@@ -4,6 +4,7 @@
 #include "game/economy/finish_multiplier_holder.h"
 #include "game/economy/i_soft_currency_manager.h"
 #include "game/economy/leader_board_manager.h"
+#include "game/economy/multiplier/multiplier_types.h"
 
 namespace Zarvik {
 
@@ -15,6 +16,7 @@ void RegisterEconomyTypes() {
   ENG_REGISTER_COMPONENT(Quennet::LeaderBoardManager);
   ENG_REGISTER_COMPONENT(Quennet::Leaderboard);
   ENG_REGISTER_COMPONENT(Game::FinishMultiplierHolder);
+  RegisterMultiplierTypes();
 }
 
 }  // namespace Zarvik

@@ -48,36 +48,6 @@ TEST(SoftCurrencies, EachKeepsItsOwnStoredBalanceAndItsLevelEarnings) {
   EXPECT_EQ(world.Stored("coins"), INT_MAX);
 }
 
-TEST(FinishMultiplierHolder, ItsOneButtonTellsOfTheMissedRewardThenGoesBackToTheLobbyOnce) {
-  FlowWorld world;
-  world.List(world.AddTemplate("Race"));
-  world.BuildScene();
-  auto* holderObject = world.host.GetEngine().CreateGameObject("Multiplier");
-  auto* holder = holderObject->AddComponent<Zarvik::Game::FinishMultiplierHolder>();
-  eng::GameObject* buttonObject = world.host.GetEngine().CreateGameObject("Continue");
-  buttonObject->SetActive(false);
-  buttonObject->AddComponent<eng::Image>();
-  auto* button = buttonObject->AddComponent<Kestrin::UI::ButtonScale>();
-  button->target = button;
-  holder->continueButton = button;
-  world.Start();
-  world.Play();
-  world.Finish(world.player);
-  Kestrin::Testing::EventWatcher watch;
-  watch.Watch(Zarvik::Lobby::LobbyEvents::EnterLobbyStartState);
-
-  holder->StartArrowAnimation();
-  holder->StartArrowAnimation();  // shown again: still one listener on the button
-  for (auto& click : button->onClick) click();
-  holder->Click_Continue();  // a second tap before the SDK answers
-  ASSERT_EQ(world.sdk.Notices().size(), 1u);
-  EXPECT_EQ(world.sdk.Notices()[0].event, "missed_reward");
-  EXPECT_TRUE(world.manager->IsGameState()) << "the lobby waits for the SDK's answer";
-  world.host.Step(2);
-  EXPECT_EQ(watch.Count(Zarvik::Lobby::LobbyEvents::EnterLobbyStartState), 1u);
-  EXPECT_EQ(world.Stored("level"), 1);
-}
-
 TEST(Leaderboard, TheCallsAreKeptAndTheAnimationCallsBackAfterItsDelay) {
   FlowWorld world;
   world.BuildScene();

@@ -92,7 +92,8 @@ class ResultWorld {
     success->leaderboard = leaderboard = Ui("Leaderboard", s)->AddComponent<Quennet::Leaderboard>();
     eng::GameObject* offer = Ui("Offer", s);
     auto* holder = offer->AddComponent<Zarvik::Game::FinishMultiplierHolder>();
-    holder->continueButton = MakeButton<Kestrin::UI::ButtonScale>("Continue", offer);
+    holder->multiplyButton1 = MakeButton<Kestrin::UI::ButtonScale>("Multiply", offer);
+    holder->noThanksButton1 = MakeButton<Kestrin::UI::ButtonScale>("NoThanks", offer);
     success->finishMultiplierHolder = holder;
 
     eng::GameObject* l = Ui("Lose", root);
@@ -203,7 +204,7 @@ TEST(ResultScreens, SuccessShowsTheWinnerTextClimbsTheLeaderboardOnceAndStartsTh
   EXPECT_LE(w.board->GetIncreases()[0].placeDelta, 1.0f);
   EXPECT_EQ(w.board->GetIncreases()[0].scoreGain, 1);
   EXPECT_EQ(w.leaderboard->GetShowCount(), 1);
-  EXPECT_TRUE(w.success->finishMultiplierHolder->continueButton->GetGameObject()->IsActiveSelf());
+  EXPECT_TRUE(w.success->finishMultiplierHolder->GetMultiplyButton()->GetGameObject()->IsActiveSelf());
   EXPECT_FLOAT_EQ(w.success->background->GetFade(), 0);
   w.Seconds(kShowTime + 0.7f);
   EXPECT_FLOAT_EQ(w.success->background->GetFade(), kBackgroundAlpha);
