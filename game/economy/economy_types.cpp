@@ -4,7 +4,9 @@
 #include "game/economy/finish_multiplier_holder.h"
 #include "game/economy/i_soft_currency_manager.h"
 #include "game/economy/leader_board_manager.h"
+#include "game/economy/leaderboard/leaderboard_types.h"
 #include "game/economy/multiplier/multiplier_types.h"
+#include "game/economy/player_name/player_name_types.h"
 
 namespace Zarvik {
 
@@ -14,9 +16,11 @@ void RegisterEconomyTypes() {
   ENG_REGISTER_COMPONENT(Game::GemsManager);
   ENG_REGISTER_COMPONENT(Game::BricksManager);
   ENG_REGISTER_COMPONENT(Quennet::LeaderBoardManager);
-  ENG_REGISTER_COMPONENT(Quennet::Leaderboard);
+  ENG_REGISTER_ASSET(Quennet::LeaderBoardSettings);
   ENG_REGISTER_COMPONENT(Game::FinishMultiplierHolder);
   RegisterMultiplierTypes();
+  RegisterLeaderboardTypes();
+  RegisterPlayerNameTypes();
 }
 
 }  // namespace Zarvik
