@@ -1,6 +1,7 @@
 #include "game/economy/economy_types.h"
 
 #include "engine/assets/type_registry.h"
+#include "game/economy/economy_content_checks.h"
 #include "game/economy/finish_multiplier_holder.h"
 #include "game/economy/i_soft_currency_manager.h"
 #include "game/economy/leader_board_manager.h"
@@ -21,6 +22,7 @@ void RegisterEconomyTypes() {
   RegisterMultiplierTypes();
   RegisterLeaderboardTypes();
   RegisterPlayerNameTypes();
+  Game::RegisterEconomyContentChecks();
 }
 
 }  // namespace Zarvik
