@@ -66,43 +66,36 @@ BotLeaderboardCard* Leaderboard::RetrieveBotCard() {
   return card;
 }
 
-void Leaderboard::ShowBottomCards() {
+BotLeaderboardCard* Leaderboard::PlaceNext(ILeaderboardCard* previous, bool above) {
+  BotLeaderboardCard* card = RetrieveBotCard();
+  if (!card) return nullptr;
+  if (above) {
+    card->AlignToTop(previous->GetCardTopPosition());
+  } else {
+    card->AlignToBottom(previous->GetCardBottomPosition());
+  }
+  card->SetLeaderboardPlace(previous->GetLeaderboardPlace() + (above ? -1 : 1));
+  return card;
+}
+
+void Leaderboard::StackFromPlayer(bool above) {
   auto* area = visionArea.Get();
   ILeaderboardCard* previous = playerLeaderboardCard.Get();
   if (!area || !previous) return;
-  for (int i = 0; i < kMaxCardsPerFill; ++i) {
-    BotLeaderboardCard* card = RetrieveBotCard();
-    if (!card) return;
-    card->AlignToBottom(previous->GetCardBottomPosition());
-    card->SetLeaderboardPlace(previous->GetLeaderboardPlace() + 1);
-    if (card->IsFullyBellowVisionArea(*area)) return;
+  for (int i = 0; i < kMaxCardsPerFill && previous; ++i) {
+    BotLeaderboardCard* card = PlaceNext(previous, above);
+    if (card && (above ? card->IsFullyAboveVisionArea(*area) : card->IsFullyBellowVisionArea(*area))) return;
     previous = card;
   }
 }
+
+void Leaderboard::ShowBottomCards() { StackFromPlayer(false); }
+void Leaderboard::ShowTopCards() { StackFromPlayer(true); }
 
 void Leaderboard::FillAbove(ILeaderboardCard* last) {
   auto* area = visionArea.Get();
-  if (!area || !last) return;
-  for (int i = 0; i < kMaxCardsPerFill && !last->IsFullyAboveVisionArea(*area); ++i) {
-    BotLeaderboardCard* card = RetrieveBotCard();
-    if (!card) return;
-    card->AlignToTop(last->GetCardTopPosition());
-    card->SetLeaderboardPlace(last->GetLeaderboardPlace() - 1);
-    last = card;
-  }
-}
-
-void Leaderboard::ShowTopCards() {
-  auto* area = visionArea.Get();
-  ILeaderboardCard* previous = playerLeaderboardCard.Get();
-  if (!area || !previous) return;
-  for (int i = 0; i < kMaxCardsPerFill; ++i) {
-    BotLeaderboardCard* card = RetrieveBotCard();
-    if (!card) return;
-    card->AlignToTop(previous->GetCardTopPosition());
-    card->SetLeaderboardPlace(previous->GetLeaderboardPlace() - 1);
-    if (card->IsFullyAboveVisionArea(*area)) return;
-    previous = card;
+  for (int i = 0; i < kMaxCardsPerFill && area && last && !last->IsFullyAboveVisionArea(*area); ++i) {
+    last = PlaceNext(last, true);
   }
 }
 

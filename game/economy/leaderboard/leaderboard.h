@@ -51,6 +51,10 @@ class Leaderboard : public Kestrin::Core::Base {
 
  private:
   void MoveRetrievedCards(float delta);
+  /// A card taken and put directly above or below `previous`, one place better or worse.
+  BotLeaderboardCard* PlaceNext(ILeaderboardCard* previous, bool above);
+  /// Cards from the player card outward until one lies wholly outside the vision area.
+  void StackFromPlayer(bool above);
   /// Fills upward from `last` until a card is fully above the vision area.
   void FillAbove(ILeaderboardCard* last);
 };
