@@ -4,11 +4,15 @@
 #include "engine/assets/type_registry.h"
 #include "game/economy/course_pick_ups.h"
 #include "game/economy/economy_content_checks.h"
+#include "game/economy/level_end_content_checks.h"
 #include "game/economy/finish_multiplier_holder.h"
 #include "game/economy/i_soft_currency_manager.h"
 #include "game/economy/leader_board_manager.h"
 #include "game/economy/soft_currency_pick_up_animation.h"
 #include "game/economy/soft_currency_screens.h"
+#include "game/economy/leaderboard/leaderboard_types.h"
+#include "game/economy/multiplier/multiplier_types.h"
+#include "game/economy/player_name/player_name_types.h"
 
 namespace Zarvik {
 
@@ -18,7 +22,7 @@ void RegisterEconomyTypes() {
   ENG_REGISTER_COMPONENT(Game::GemsManager);
   ENG_REGISTER_COMPONENT(Game::BricksManager);
   ENG_REGISTER_COMPONENT(Quennet::LeaderBoardManager);
-  ENG_REGISTER_COMPONENT(Quennet::Leaderboard);
+  ENG_REGISTER_ASSET(Quennet::LeaderBoardSettings);
   ENG_REGISTER_COMPONENT(Game::FinishMultiplierHolder);
   // The counters, the bursts and the pooled single icons.
   ENG_REGISTER_COMPONENT(Global::UI::Coins);
@@ -37,6 +41,10 @@ void RegisterEconomyTypes() {
   eng::ContentValidation::AddComponentCheck<Game::ICoursePickUp>(&Game::CheckCoursePickUp);
   eng::ContentValidation::AddComponentCheck<Game::ICoursePickUpSpawner>(&Game::CheckCoursePickUpSpawner);
   eng::ContentValidation::AddComponentCheck<Global::UI::ISoftCurrencyScreen>(&Global::UI::CheckSoftCurrencyScreen);
+  RegisterMultiplierTypes();
+  RegisterLeaderboardTypes();
+  RegisterPlayerNameTypes();
+  Game::RegisterLevelEndContentChecks();
 }
 
 }  // namespace Zarvik

@@ -10,7 +10,8 @@ namespace Zarvik::PowerUpSkin {
   X(RequestSkinStoreShow)                 \
   X(SkinStoreShown)                       \
   X(SkinStoreHidden)                      \
-  X(ProgressionSkinUIShown)
+  X(ProgressionSkinUIShown)               \
+  X(RequestProgressionSkinUIShow)
 // clang-format on
 
 KESTRIN_DECLARE_HUB(PowerUpSkinEvents, ZARVIK_POWER_UP_SKIN_EVENTS_HUB);

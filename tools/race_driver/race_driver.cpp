@@ -217,7 +217,7 @@ bool RaceDriver::BackToLobby() {
   if (game && game->IsGameSucceed()) {
     if (auto* offer = eng::Engine::Current()->FindObjectOfType<Zarvik::Game::FinishMultiplierHolder>(true)) {
       offer->StartArrowAnimation();
-      offer->Click_Continue();
+      offer->Click_NoThanks();
       return true;
     }
   }

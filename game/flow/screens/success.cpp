@@ -8,6 +8,7 @@
 #include "framework/events/callback.h"
 #include "game/economy/finish_multiplier_holder.h"
 #include "game/economy/leader_board_manager.h"
+#include "game/economy/leaderboard/leaderboard.h"
 #include "game/flow/game_events.h"
 #include "game/flow/global_game_manager.h"
 #include "game/skins/power_up_skin_events.h"

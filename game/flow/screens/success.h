@@ -8,7 +8,7 @@
 #include "framework/texts/base_mesh_text.h"
 #include "framework/ui/canvas_element.h"
 
-namespace Quennet {
+namespace Quennet::UI {
 class Leaderboard;
 }
 namespace Zarvik::Game {
@@ -25,7 +25,7 @@ class Success : public Kestrin::UI::CanvasElement {
   eng::Ref<Kestrin::Core::Base> background;
   /// The panel that pops in.
   eng::Ref<Kestrin::Core::Base> holder;
-  eng::Ref<Quennet::Leaderboard> leaderboard;
+  eng::Ref<Quennet::UI::Leaderboard> leaderboard;
   eng::Ref<Zarvik::Game::FinishMultiplierHolder> finishMultiplierHolder;
   /// The background's alpha as laid out, read when the screen is created.
   float backgroundFade = 0;

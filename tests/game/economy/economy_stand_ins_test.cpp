@@ -1,5 +1,4 @@
-// The economy as the flow sees it: each currency's stored balance and level earnings, the success screen's
-// one way on, and the leaderboard's record of its calls.
+// The economy as the flow sees it: each currency's stored balance and level earnings.
 #include "game/economy/i_soft_currency_manager.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +11,6 @@
 #include "engine/ui/graphic.h"
 #include "framework/buttons/base_button.h"
 #include "framework/testing/event_watcher.h"
-#include "game/economy/finish_multiplier_holder.h"
-#include "game/economy/leader_board_manager.h"
 #include "game/flow/lobby_events.h"
 #include "tests/game/flow/flow_world.h"
 
@@ -46,57 +43,6 @@ TEST(SoftCurrencies, EachKeepsItsOwnStoredBalanceAndItsLevelEarnings) {
   world.host.Store().SetInt("coins", INT_MAX - 1);
   world.coins->IncreaseCoinsWithoutNotify(5);
   EXPECT_EQ(world.Stored("coins"), INT_MAX);
-}
-
-TEST(FinishMultiplierHolder, ItsOneButtonTellsOfTheMissedRewardThenGoesBackToTheLobbyOnce) {
-  FlowWorld world;
-  world.List(world.AddTemplate("Race"));
-  world.BuildScene();
-  auto* holderObject = world.host.GetEngine().CreateGameObject("Multiplier");
-  auto* holder = holderObject->AddComponent<Zarvik::Game::FinishMultiplierHolder>();
-  eng::GameObject* buttonObject = world.host.GetEngine().CreateGameObject("Continue");
-  buttonObject->SetActive(false);
-  buttonObject->AddComponent<eng::Image>();
-  auto* button = buttonObject->AddComponent<Kestrin::UI::ButtonScale>();
-  button->target = button;
-  holder->continueButton = button;
-  world.Start();
-  world.Play();
-  world.Finish(world.player);
-  Kestrin::Testing::EventWatcher watch;
-  watch.Watch(Zarvik::Lobby::LobbyEvents::EnterLobbyStartState);
-
-  holder->StartArrowAnimation();
-  holder->StartArrowAnimation();  // shown again: still one listener on the button
-  for (auto& click : button->onClick) click();
-  holder->Click_Continue();  // a second tap before the SDK answers
-  ASSERT_EQ(world.sdk.Notices().size(), 1u);
-  EXPECT_EQ(world.sdk.Notices()[0].event, "missed_reward");
-  EXPECT_TRUE(world.manager->IsGameState()) << "the lobby waits for the SDK's answer";
-  world.host.Step(2);
-  EXPECT_EQ(watch.Count(Zarvik::Lobby::LobbyEvents::EnterLobbyStartState), 1u);
-  EXPECT_EQ(world.Stored("level"), 1);
-}
-
-TEST(Leaderboard, TheCallsAreKeptAndTheAnimationCallsBackAfterItsDelay) {
-  FlowWorld world;
-  world.BuildScene();
-  auto* object = world.host.GetEngine().CreateGameObject("Leaderboard");
-  auto* manager = object->AddComponent<Quennet::LeaderBoardManager>();
-  auto* board = object->AddComponent<Quennet::Leaderboard>();
-  manager->IncreasePlayerPlace(0.5f, 20);
-  board->Show();
-  int finished = 0;
-  board->AnimateInTime(0.5f, [&] { ++finished; });
-  ASSERT_EQ(manager->GetIncreases().size(), 1u);
-  EXPECT_FLOAT_EQ(manager->GetIncreases()[0].placeDelta, 0.5f);
-  EXPECT_EQ(manager->GetIncreases()[0].scoreGain, 20);
-  EXPECT_EQ(board->GetShowCount(), 1);
-  world.host.AdvanceSeconds(0.25f);
-  EXPECT_EQ(finished, 0);
-  world.host.AdvanceSeconds(0.5f);
-  EXPECT_EQ(finished, 1);
-  EXPECT_EQ(board->GetAnimateDelays(), std::vector<float>{0.5f});
 }
 
 }  // namespace

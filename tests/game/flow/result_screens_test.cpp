@@ -21,6 +21,7 @@
 #include "framework/ui/canvas_manager.h"
 #include "game/economy/finish_multiplier_holder.h"
 #include "game/economy/leader_board_manager.h"
+#include "game/economy/leaderboard/leaderboard.h"
 #include "game/flow/game_events.h"
 #include "game/flow/global_events.h"
 #include "game/flow/screens/back_to_home_screen.h"
@@ -89,10 +90,11 @@ class ResultWorld {
     eng::GameObject* info = Ui("Info", s);
     info->AddComponent<eng::RichText>();
     success->infoText = info->AddComponent<Kestrin::UI::BaseMeshText>();
-    success->leaderboard = leaderboard = Ui("Leaderboard", s)->AddComponent<Quennet::Leaderboard>();
+    success->leaderboard = leaderboard = Ui("Leaderboard", s)->AddComponent<Quennet::UI::Leaderboard>();
     eng::GameObject* offer = Ui("Offer", s);
     auto* holder = offer->AddComponent<Zarvik::Game::FinishMultiplierHolder>();
-    holder->continueButton = MakeButton<Kestrin::UI::ButtonScale>("Continue", offer);
+    holder->multiplyButton1 = MakeButton<Kestrin::UI::ButtonScale>("Multiply", offer);
+    holder->noThanksButton1 = MakeButton<Kestrin::UI::ButtonScale>("NoThanks", offer);
     success->finishMultiplierHolder = holder;
 
     eng::GameObject* l = Ui("Lose", root);
@@ -157,7 +159,7 @@ class ResultWorld {
 
   FlowWorld world;
   Quennet::LeaderBoardManager* board = nullptr;
-  Quennet::Leaderboard* leaderboard = nullptr;
+  Quennet::UI::Leaderboard* leaderboard = nullptr;
   eng::Ref<Zarvik::Game::UI::Success> success;
   eng::Ref<Zarvik::Game::UI::Lose> lose;
   Kestrin::UI::ButtonScale* retry = nullptr;
@@ -198,21 +200,20 @@ TEST(ResultScreens, SuccessShowsTheWinnerTextClimbsTheLeaderboardOnceAndStartsTh
   w.PlayAndDecide(true);
   ASSERT_TRUE(w.success->IsShown());
   EXPECT_EQ(w.success->infoText->GetTextComponent()->GetText(), "WINNER!");
-  ASSERT_EQ(w.board->GetIncreases().size(), 1u);
-  EXPECT_GE(w.board->GetIncreases()[0].placeDelta, 0.5f);
-  EXPECT_LE(w.board->GetIncreases()[0].placeDelta, 1.0f);
-  EXPECT_EQ(w.board->GetIncreases()[0].scoreGain, 1);
-  EXPECT_EQ(w.leaderboard->GetShowCount(), 1);
-  EXPECT_TRUE(w.success->finishMultiplierHolder->continueButton->GetGameObject()->IsActiveSelf());
+  // A draw in [0.5, 1] of the default 10 to 25 places, and one point.
+  EXPECT_GE(w.board->GetPlaceDelta(), 17);
+  EXPECT_LE(w.board->GetPlaceDelta(), 25);
+  EXPECT_EQ(w.world.Stored("lebod"), 5000 - w.board->GetPlaceDelta());
+  EXPECT_EQ(w.world.Stored("lebod.val"), 1);
+  EXPECT_TRUE(w.success->finishMultiplierHolder->GetMultiplyButton()->GetGameObject()->IsActiveSelf());
   EXPECT_FLOAT_EQ(w.success->background->GetFade(), 0);
   w.Seconds(kShowTime + 0.7f);
   EXPECT_FLOAT_EQ(w.success->background->GetFade(), kBackgroundAlpha);
   EXPECT_FLOAT_EQ(w.success->holder->GetScaleX(), 1);
-  EXPECT_EQ(w.leaderboard->GetAnimateDelays(), (std::vector<float>{0.65f}));
   // The unlock-progress screen takes over at once.
   Zarvik::PowerUpSkin::PowerUpSkinEvents::ProgressionSkinUIShown.Call();
   EXPECT_TRUE(w.success->IsHiding() || !w.success->IsShown());
-  EXPECT_EQ(w.board->GetIncreases().size(), 1u);
+  EXPECT_EQ(w.world.Stored("lebod.val"), 1);
 }
 
 TEST(ResultScreens, TheWinPanelEasesInSineAndTheLosePanelOutBack) {

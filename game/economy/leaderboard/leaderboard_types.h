@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Zarvik {
+
+/// The leaderboard view and its cards.
+void RegisterLeaderboardTypes();
+
+}  // namespace Zarvik

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Zarvik {
+
+/// The level-end multiplier's arrow, blocks, runner and reward labels.
+void RegisterMultiplierTypes();
+
+}  // namespace Zarvik
