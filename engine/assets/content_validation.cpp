@@ -69,7 +69,8 @@ bool ContentValidation::HasComponentChecks(const Template& tpl) {
 
 void ContentValidation::CheckTemplate(const Template& tpl, ContentCheck& check) {
   if (!HasComponentChecks(tpl)) return;
-  GameObject& root = tpl.Prototype(check.Index());
+  const Resources* index = check.Index();
+  GameObject& root = tpl.Prototype(index, index ? index->Project() : nullptr);
   Walk(root, [&](GameObject& g) {
     const std::string where = PathBelow(root, g);
     for (const auto& c : g.Components()) {

@@ -8,6 +8,7 @@
 #include "engine/assets/content_path.h"
 #include "engine/assets/content_validation.h"
 #include "engine/assets/json_io.h"
+#include "engine/assets/project.h"
 #include "engine/assets/template.h"
 #include "engine/assets/type_registry.h"
 
@@ -116,7 +117,19 @@ Resources::Resources() {
   CurrentResources() = this;
 }
 
-Resources::Resources(const fs::path& contentRoot, ResourcesOptions options) : root_(contentRoot) {
+Resources::Resources(const fs::path& contentRoot, ResourcesOptions options)
+    : root_(contentRoot), project_(options.project) {
+  // A content folder's templates name its own project's layers.
+  std::error_code ec;
+  if (!project_ && fs::exists(contentRoot / "project.json", ec)) {
+    try {
+      ownProject_ = std::make_unique<ProjectSettings>(LoadProject(contentRoot));
+      project_ = ownProject_.get();
+      options.project = project_;
+    } catch (const ContentError&) {
+      // A broken project is reported where the project is loaded; the resources keep the Layers table.
+    }
+  }
   LoadFolder(options);
   previous_ = CurrentResources();
   CurrentResources() = this;

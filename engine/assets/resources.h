@@ -20,8 +20,8 @@ namespace eng {
 struct ProjectSettings;
 
 struct ResourcesOptions {
-  /// Layer and tag names templates are checked against; without it layers come from the Layers table and
-  /// tags are not checked.
+  /// Layer and tag names templates are checked against; without it those of the content root's own
+  /// project.json, and without that file layers come from the Layers table and tags are not checked.
   const ProjectSettings* project = nullptr;
   /// When set, every bad file is reported here and the others still load; otherwise the first one throws.
   std::vector<ContentError>* errors = nullptr;
@@ -71,6 +71,9 @@ class Resources : public AssetResolver {
   /// Files found under resources/, loaded or not.
   std::size_t FileCount() const { return fileCount_; }
   const std::filesystem::path& ContentRoot() const { return root_; }
+  /// The project the files were checked against (layer and tag names); null when none was given. It is the
+  /// caller's, as given in the options.
+  const ProjectSettings* Project() const { return project_; }
 
  private:
   struct Entry {
@@ -82,6 +85,8 @@ class Resources : public AssetResolver {
   void LoadFolder(const ResourcesOptions& options);
 
   std::filesystem::path root_;
+  const ProjectSettings* project_ = nullptr;
+  std::unique_ptr<ProjectSettings> ownProject_;  // the content root's, when the caller gave none
   std::vector<std::pair<std::string, std::unique_ptr<Asset>>> entries_;  // sorted by key
   std::size_t fileCount_ = 0;
   Resources* previous_ = nullptr;

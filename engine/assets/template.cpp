@@ -30,10 +30,10 @@ void Template::Read(const Json& json, std::string file, const TemplateLookup& te
 Template::Template() = default;
 Template::~Template() = default;
 
-GameObject& Template::Prototype(const AssetResolver* assets) const {
+GameObject& Template::Prototype(const AssetResolver* assets, const ProjectSettings* project) const {
   if (!prototype_) {
     auto scene = std::make_unique<Scene>("prototype", -1, file_);
-    BuildOptions options{.assets = assets, .activate = false};
+    BuildOptions options{.assets = assets, .project = project, .activate = false};
     prototype_ = BuildEntries({&root_, 1}, *scene, nullptr, RefPaths::BelowRoot, file_, options).front();
     prototypeScene_ = std::move(scene);
   }

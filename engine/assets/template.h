@@ -11,6 +11,8 @@
 
 namespace eng {
 
+struct ProjectSettings;
+
 class Scene;
 
 class Template : public Asset {
@@ -40,8 +42,9 @@ class Template : public Asset {
   /// mode, the offers it lists) and for cloning live copies from (eng::Instantiate of its root). It is built
   /// on first use in a scene of its own that no lookup walks, with its root inactive, so no hook ever runs on
   /// it; it lives as long as the template. Asset fields resolve through `assets` on that first build
-  /// (Resources::Current() when null). Throws the ContentError Instantiate would.
-  GameObject& Prototype(const AssetResolver* assets = nullptr) const;
+  /// (Resources::Current() when null), and layer names through `project` (the Layers table when null).
+  /// Throws the ContentError Instantiate would.
+  GameObject& Prototype(const AssetResolver* assets = nullptr, const ProjectSettings* project = nullptr) const;
 
   Template();
   ~Template() override;

@@ -5,7 +5,7 @@
 namespace Zarvik::Game {
 
 void LevelTrellonInfos::DescribeFields(eng::Fields<LevelTrellonInfos>& f) {
-  f("botsCount", &LevelTrellonInfos::botsCount).Range(0, 1000)("tikCount", &LevelTrellonInfos::tikCount).Range(0, 1000);
+  f("canBotsPushPlayer", &LevelTrellonInfos::canBotsPushPlayer)("botsCount", &LevelTrellonInfos::botsCount).Range(0, 1000)("tikCount", &LevelTrellonInfos::tikCount).Range(0, 1000);
 }
 
 }  // namespace Zarvik::Game

@@ -11,6 +11,8 @@ class LevelTrellonInfos : public Kestrin::Core::Base {
  public:
   ENG_COMPONENT(LevelTrellonInfos)
 
+  /// Racers with more fuel may push those with less, the player included.
+  bool canBotsPushPlayer = false;
   /// Bots that race in this level.
   int botsCount = 0;
   /// Colour-call ticks of this level.

@@ -1,13 +1,10 @@
-// The racers' managers: which racer is the player's, and which bots race.
+// The bots' managers: which bots race.
 #include "engine/assets/fields.h"
 #include "engine/core/engine.h"
 #include "game/racers/bots_managers.h"
 #include "game/racers/character.h"
-#include "game/racers/player_manager.h"
 
 namespace Zarvik::Game {
-
-void PlayerManager::DescribeFields(eng::Fields<PlayerManager>& f) { f("character", &PlayerManager::character); }
 
 void BotManager::DescribeFields(eng::Fields<BotManager>& f) { f("character", &BotManager::character); }
 

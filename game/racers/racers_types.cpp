@@ -1,12 +1,19 @@
 #include "game/racers/racers_types.h"
 
+#include "engine/assets/content_validation.h"
 #include "engine/assets/type_registry.h"
 #include "game/racers/bot_settings_manager.h"
 #include "game/racers/bots_managers.h"
 #include "game/racers/character.h"
+#include "game/racers/character/character_ground_point.h"
+#include "game/racers/character/course_triggers.h"
+#include "game/racers/character/racer_content_checks.h"
 #include "game/racers/character_jetpack_fuel.h"
+#include "game/racers/course/baseball_bat.h"
 #include "game/racers/finish_pedestal.h"
+#include "game/racers/jetpack/character_jetpack.h"
 #include "game/racers/level_booster_selection.h"
+#include "game/racers/player/player_dev_keys.h"
 #include "game/racers/player_manager.h"
 
 namespace Zarvik {
@@ -17,14 +24,27 @@ void RegisterRacersTypes() {
   ENG_REGISTER_COMPONENT(Game::CharacterMovement);
   ENG_REGISTER_COMPONENT(Game::CharacterTurnController);
   ENG_REGISTER_COMPONENT(Game::CharacterRespawn);
+  ENG_REGISTER_COMPONENT(Game::CharacterGroundPoint);
+  ENG_REGISTER_COMPONENT(Game::CharacterJetpack);
+  ENG_REGISTER_COMPONENT(Game::CharacterJetpackModel);
+  ENG_REGISTER_COMPONENT(Game::CharacterJetpackParticle);
+  ENG_REGISTER_COMPONENT(Game::BaseballBat);
+  ENG_REGISTER_COMPONENT(Game::BombThrower);
   ENG_REGISTER_COMPONENT(Game::PlayerManager);
+  ENG_REGISTER_COMPONENT(Game::PlayerDevKeys);
   ENG_REGISTER_COMPONENT(Game::BotManager);
   ENG_REGISTER_COMPONENT(Game::BotsManagers);
   ENG_REGISTER_COMPONENT(Game::BotSettingsManager);
   // Course objects on level templates.
   ENG_REGISTER_COMPONENT(Game::FinishPedestal);
+  ENG_REGISTER_COMPONENT(Game::CharacterFinishTrigger);
+  ENG_REGISTER_COMPONENT(Game::CharacterFallOutTrigger);
+  ENG_REGISTER_COMPONENT(Game::CharacterSecondFloorTrigger);
   ENG_REGISTER_COMPONENT(Game::LevelBoosterSelection);
   ENG_REGISTER_COMPONENT(Game::CharacterJetpackFuel);
+  eng::ContentValidation::AddComponentCheck<Game::Character>(&Game::CheckCharacterContent);
+  eng::ContentValidation::AddComponentCheck<Game::CharacterMovement>(&Game::CheckCharacterMovementContent);
+  eng::ContentValidation::AddAssetCheck<Game::GameSettings>(&Game::CheckJetpackSettings);
 }
 
 }  // namespace Zarvik

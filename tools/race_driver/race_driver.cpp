@@ -126,11 +126,9 @@ bool RaceDriver::Play() {
 bool RaceDriver::Finish(Character* racer) {
   if (!racer || !InGame() || racer->IsFallOut() || OnPodium(racer)) return false;
   if (auto* podium = Podium(); podium && podium->HasAvailablePlaces()) podium->TryTakePlace(racer);
-  if (racer == Player()) {
-    GameEvents::PlayerFinishRotateAround.Call();
-  } else {
-    GameEvents::BotFinishRotateAround.Call(racer);
-  }
+  // The racer's own turn-around at the finish: the player's manager passes it on as the player's finish.
+  racer->EnterRotateAroundState();
+  if (racer != Player()) GameEvents::BotFinishRotateAround.Call(racer);
   return true;
 }
 
@@ -144,12 +142,9 @@ bool RaceDriver::FinishNextBot() {
 
 bool RaceDriver::KnockOut(Character* racer) {
   if (!racer || !InGame() || racer->IsFallOut() || OnPodium(racer)) return false;
-  racer->SetFallOut(true);
-  if (racer == Player()) {
-    GameEvents::PlayerFallOut.Call();
-  } else {
-    GameEvents::BotFallOut.Call();
-  }
+  // The racer's own fall: the player's manager passes it on as the player's fall.
+  racer->ChangeState(&racer->stateFallOut);
+  if (racer != Player()) GameEvents::BotFallOut.Call();
   return true;
 }
 
@@ -165,8 +160,9 @@ bool RaceDriver::Respawn(Character* racer) {
   if (!racer || !RunningGame() || !raceRunning || !racer->IsFallOut()) return false;
   auto* respawn = racer->GetCharacterRespawn();
   GameEvents::CharacterBeforeRespawn.Call(racer, respawn ? respawn->GetRespawnZoneIndex() : 0);
-  racer->SetFallOut(false);
-  if (racer == Player()) GameEvents::PlayerRespawned.Call();
+  // Back in the race where it stands; the player's manager passes the respawn on.
+  racer->EnterMoveState();
+  racer->Respawn(racer->GetTransform()->GetPosition(), racer->GetTransform()->GetRotation());
   return true;
 }
 

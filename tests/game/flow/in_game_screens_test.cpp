@@ -144,10 +144,10 @@ TEST(OffScreenArrow, TheRectangleIsTakenOnTheFirstFrameAndAFallenBotHidesItsArro
   w.canvas->UpdateScaling();
   w.host.Step(1);
   EXPECT_EQ(w.indicator->GetBounds(), corners);
-  w.bot->SetFallOut(true);
+  w.bot->ChangeState(&w.bot->stateFallOut);
   w.host.Step(1);
   EXPECT_FALSE(w.ArrowShown());
-  w.bot->SetFallOut(false);
+  w.bot->EnterMoveState();
   w.host.Step(1);
   EXPECT_TRUE(w.ArrowShown());
 }

@@ -91,7 +91,7 @@ TEST(Character, ARacerAnswersWhatTheScreensAndCamerasRead) {
   world.BuildScene();
   Character* player = world.player;
   EXPECT_FALSE(player->IsFallOut());
-  player->SetFallOut(true);
+  player->ChangeState(&player->stateFallOut);
   EXPECT_TRUE(player->IsFallOut());
   EXPECT_EQ(player->GetPivotForTrackingIndicator(), player->GetTransform());
   EXPECT_EQ(player->GetCharacterRespawn()->GetRespawnZoneIndex(), 0);

@@ -1,0 +1,42 @@
+#include "game/racers/player/player_dev_keys.h"
+
+#include "engine/assets/fields.h"
+#include "engine/core/transform.h"
+#include "engine/input/input.h"
+#include "game/racers/character.h"
+#include "game/racers/character/character_tuning.h"
+#include "game/racers/player_manager.h"
+
+namespace Zarvik::Game {
+
+namespace {
+Character* Player() {
+  auto* players = PlayerManager::GetInstance();
+  return players ? players->GetCharacter() : nullptr;
+}
+}  // namespace
+
+void PlayerDevKeys::DescribeFields(eng::Fields<PlayerDevKeys>& f) {
+  f("knockOverKey", &PlayerDevKeys::knockOverKey)("jetpackKey", &PlayerDevKeys::jetpackKey)(
+      "jetpackDuration", &PlayerDevKeys::jetpackDuration);
+}
+
+bool PlayerDevKeys::KnockOver() {
+  Character* c = Player();
+  if (!c) return false;
+  const eng::Vector3 back = c->GetTransform()->Forward() * -1.0f + eng::Vector3{0, 0.2f, 0};
+  return c->TryPushRagdoll(back.Normalized(), CharacterTuning().pushForceByCharacter);
+}
+
+bool PlayerDevKeys::GiveJetpack() {
+  Character* c = Player();
+  if (!c || !c->IsMove()) return false;
+  return c->TryPickUpJetpack(true, jetpackDuration, jetpackDuration);
+}
+
+void PlayerDevKeys::OnFrame() {
+  if (eng::Input::GetKeyDown(eng::KeyFromName(knockOverKey))) KnockOver();
+  if (eng::Input::GetKeyDown(eng::KeyFromName(jetpackKey))) GiveJetpack();
+}
+
+}  // namespace Zarvik::Game

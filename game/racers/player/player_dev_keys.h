@@ -1,0 +1,32 @@
+#pragma once
+// Development keys for trying the player's racer in the window: one knocks it over, one gives it a
+// jetpack. They act only while the racer runs, as the power-ups and pushes of a race would.
+#include <string>
+
+#include "engine/assets/fields_fwd.h"
+#include "engine/assets/type_registry.h"
+#include "framework/core/base.h"
+
+namespace Zarvik::Game {
+
+class PlayerDevKeys : public Kestrin::Core::Base {
+ public:
+  ENG_COMPONENT(PlayerDevKeys)
+  /// Key names as eng::KeyName writes them.
+  std::string knockOverKey = "Left";
+  std::string jetpackKey = "Right";
+  /// Seconds of flight the jetpack key gives.
+  float jetpackDuration = 3;
+
+  /// The player's racer pushed over backwards, as a rival's push would; false when it cannot be.
+  bool KnockOver();
+  /// A power-up jetpack of jetpackDuration seconds for the player's racer.
+  bool GiveJetpack();
+
+  static void DescribeFields(eng::Fields<PlayerDevKeys>& f);
+
+ protected:
+  void OnFrame() override;
+};
+
+}  // namespace Zarvik::Game

@@ -1,0 +1,95 @@
+// The shipped racer drawn offscreen (SDL's offscreen driver over Mesa's EGL, as CI runs it): standing up
+// while it runs, and lying on the floor as a ragdoll after a knock-over. GL_SCREENSHOT_DIR keeps the pictures.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/assets/project.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/template.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/screen.h"
+#include "engine/core/transform.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/ragdoll/ragdoll_puppet.h"
+#include "engine/render/camera.h"
+#include "game/game_types.h"
+#include "game/racers/character.h"
+#include "tests/engine/render_gl/gl_screenshot_fixture.h"
+#include "tests/pixel_checks.h"
+
+namespace racer_screenshot_test {
+namespace {
+
+using pixel_checks::PixelAt;
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+
+class RacerScreenshot : public gl_screenshot::GlScreenshot {
+ protected:
+  void SetUp() override {
+    width_ = kWidth;
+    height_ = kHeight;
+    eng::Screen::SetSize(kWidth, kHeight);
+    GlScreenshot::SetUp();
+    Zarvik::RegisterGameTypes();
+    const std::string content = std::string(GAME_SOURCE_DIR) + "/content";
+    eng::ApplyProject(host_.GetEngine(), eng::LoadProject(content));
+    resources = std::make_unique<eng::Resources>(content);
+    host_.GetEngine().Start();
+    MakeCamera({0, 1.2f, -4.5f})->GetGameObject()->SetTag("MainCamera");
+    eng::GameObject* floor = MakeBox({0, -0.25f, 2}, {0.55f, 0.55f, 0.55f, 1}, {8, 0.5f, 8});
+    floor->SetLayer(eng::Layers::NameToLayer("Ground"));
+    floor->AddComponent<eng::BoxCollider>()->SetSize({8, 0.5f, 8});
+    const auto* tpl = resources->Load<eng::Template>("Racers/Racer");
+    ASSERT_NE(tpl, nullptr);
+    racer = eng::Instantiate(*tpl)->GetComponent<Zarvik::Game::Character>();
+    ASSERT_NE(racer, nullptr);
+    host_.Step(1);
+    racer->OnReset({0, 0, 0}, eng::Quaternion::Identity());
+    racer->EnterMoveState();
+  }
+
+  /// Pixels of the racer's blue in rows [top, bottom) of the picture.
+  static int RacerPixels(const eng::RgbaImage& image, int top, int bottom) {
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const pixel_checks::Rgb c = PixelAt(image, x, y);
+        if (c.b > c.g + 38 && c.g > 76 && c.r < c.g) ++n;
+      }
+    return n;
+  }
+
+  std::unique_ptr<eng::Resources> resources;
+  Zarvik::Game::Character* racer = nullptr;
+};
+
+TEST_F(RacerScreenshot, TheRacerStandsWhileRunningAndLiesAsARagdollWhenKnockedOver) {
+  racer->SetDirectionInput({1, 0, 0});
+  racer->SetIsMoving(true);
+  host_.AdvanceSeconds(0.2f);
+  racer->SetIsMoving(false);
+  host_.Step(2);
+  eng::RgbaImage image = RenderFrame();
+  const int upperStanding = RacerPixels(image, 0, kHeight / 2);
+  EXPECT_GT(upperStanding, 150) << "the standing figure reaches the upper half";
+  // Knocked over: limp, as the ragdoll presets make it.
+  racer->GetCharacterMovement()->onRagdoll.Add([this] {
+    racer->ragdollPuppet->SetPinWeight(0);
+    racer->ragdollPuppet->SetMuscleWeight(0);
+    racer->ragdollPuppet->SetMode(eng::RagdollMode::Active);
+  });
+  ASSERT_TRUE(racer->TryPushRagdoll({0, 0.2f, 1}, 1));
+  host_.AdvanceSeconds(1.0f);
+  ASSERT_TRUE(racer->IsRagdoll());
+  image = RenderFrame();
+  EXPECT_LT(RacerPixels(image, 0, kHeight / 2), upperStanding / 4) << "lying, nothing stands up";
+  EXPECT_GT(RacerPixels(image, kHeight / 2, kHeight), 100) << "the figure lies on the floor";
+}
+
+}  // namespace
+}  // namespace racer_screenshot_test
