@@ -2,6 +2,7 @@
 
 #include "engine/assets/content_validation.h"
 #include "engine/assets/type_registry.h"
+#include "game/levels/bonus_level_coins_resetor_manager.h"
 #include "game/levels/game_choice_bonus_level_manager.h"
 #include "game/levels/character_tile_interactor.h"
 #include "game/levels/i_tile.h"
@@ -59,6 +60,7 @@ void RegisterLevelsTypes() {
   // Scene managers of the main scene.
   ENG_REGISTER_COMPONENT(Game::GameChoiceBonusLevelManager);
   ENG_REGISTER_COMPONENT(Game::JetpackFuelPoolManager);
+  ENG_REGISTER_COMPONENT(GameBonus::BonusLevelCoinsResetorManager);
   // The world map's data.
   ENG_REGISTER_ASSET(Game::LocationSettings);
   ENG_REGISTER_ASSET(WorldMap::WorldMapLevelSettings);

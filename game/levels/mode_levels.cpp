@@ -1,6 +1,13 @@
 #include "game/levels/mode_levels.h"
 
+#include <cmath>
+#include <stdexcept>
+
 #include "engine/assets/fields.h"
+#include "engine/core/game_object.h"
+#include "framework/core/scriptable_manager.h"
+#include "game/economy/course_pick_ups.h"
+#include "game/flow/game_settings.h"
 
 namespace Zarvik::Game {
 
@@ -26,6 +33,22 @@ void LevelFallio::DescribeFields(eng::Fields<LevelFallio>& f) {
 }
 void LevelPerfectMatch::DescribeFields(eng::Fields<LevelPerfectMatch>& f) {
   f.Inherit<ILevelWithTiles>()("tileContentSettings", &LevelPerfectMatch::tileContentSettings);
+}
+
+int LevelArena::GetMaxRewardAmount(float multiplier) const {
+  try {
+    const auto& places = Kestrin::ScriptableManager::GetSettingsAsset<GameSettings>().rewardSettings.rewardsForPlace;
+    if (places.empty()) return 0;
+    // nearbyint rounds under the default mode, which sends halves to the even neighbour.
+    return static_cast<int>(std::nearbyint(static_cast<float>(places.front()) * multiplier));
+  } catch (const std::out_of_range&) {
+    return 0;
+  }
+}
+
+int LevelBonus::GetMaxRewardAmount(float /*multiplier*/) const {
+  const auto* spawner = GetComponent<GemsSpawner>();
+  return spawner ? spawner->randomGemsCount : 0;
 }
 
 void LevelDefaultTrivia::CheckContent(const LevelDefaultTrivia& level, eng::ContentCheck& check) {

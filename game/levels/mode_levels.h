@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/assets/type_registry.h"
+#include "game/economy/in_game_currency_type.h"
 #include "game/levels/i_level_with_tiles.h"
 #include "game/levels/tile_content.h"
 
@@ -47,6 +48,9 @@ class LevelArena : public LevelWithDisappearTiles {
  public:
   ENG_COMPONENT(LevelArena)
   GameModeType GetGameMode() const override { return GameModeType::GameArena; }
+  InGameCurrencyType GetRewardCurrencyType() const { return InGameCurrencyType::coins; }
+  /// The winner's coins of the reward settings times `multiplier`, rounded half to even; 0 without settings.
+  int GetMaxRewardAmount(float multiplier) const;
   static void DescribeFields(eng::Fields<LevelArena>& f);
 };
 
@@ -55,6 +59,9 @@ class LevelBonus : public LevelWithDisappearTiles {
  public:
   ENG_COMPONENT(LevelBonus)
   GameModeType GetGameMode() const override { return GameModeType::GameBonus; }
+  InGameCurrencyType GetRewardCurrencyType() const { return InGameCurrencyType::gems; }
+  /// The gems its GemsSpawner may lay; the multiplier does not apply. 0 without a spawner.
+  int GetMaxRewardAmount(float multiplier) const;
   static void DescribeFields(eng::Fields<LevelBonus>& f);
 };
 

@@ -62,8 +62,16 @@ void WorldMapLevelSettings::CheckContent(WorldMapLevelSettings& settings, eng::C
     if (entry.levels.empty()) check.Refuse(at + ".levels", "is empty: a mode's list needs at least one level");
     for (std::size_t k = 0; k < entry.levels.size(); ++k) {
       const eng::Template* tpl = entry.levels[k];
-      if (!tpl || !tpl->Prototype(check.Index()).GetComponent<Game::ILevel>())
-        check.Refuse(at + ".levels[" + std::to_string(k) + "]", "names no template with a level (ILevel) on its root");
+      const Game::ILevel* level = tpl ? tpl->Prototype(check.Index()).GetComponent<Game::ILevel>() : nullptr;
+      const std::string field = at + ".levels[" + std::to_string(k) + "]";
+      if (!level) {
+        check.Refuse(field, "names no template with a level (ILevel) on its root");
+      } else if (Game::HasGameState(entry.gameModeType) && level->GetGameMode() != entry.gameModeType) {
+        // A file on another mode's class would be built and played by the wrong rules.
+        check.Refuse(field, "names " + tpl->ResourcePath() + ", whose level class plays " +
+                                std::string(Game::GameModeTypeName(level->GetGameMode())) + "; a list of " +
+                                std::string(Game::GameModeTypeName(entry.gameModeType)) + " holds levels of that mode's class");
+      }
     }
   }
 }

@@ -45,7 +45,8 @@ class WorldMapLevelSettings : public Kestrin::IAutoLoadableScriptable {
   const eng::Template* GetRandomLevelTemplate() const;
 
   static void DescribeFields(eng::Fields<WorldMapLevelSettings>& f);
-  /// Refuses an empty list (no index wraps into it) and a template without a level; relabels the lists.
+  /// Refuses an empty list (no index wraps into it), a template without a level and a level on another
+  /// mode's class; relabels the lists.
   static void CheckContent(WorldMapLevelSettings& settings, eng::ContentCheck& check);
 };
 

@@ -1,8 +1,10 @@
 // The road drawn offscreen on the shipped main scene: the lobby under each location's sky, the settings
-// pop-up, a countdown tick and both result screens, each checked by the colours of a few pixels.
+// pop-up, a countdown tick, both result screens, the bonus choice's cards, levels in two locations and a
+// fuel-race hint, each checked by the colours of a few pixels.
 // ROAD_SCREENSHOTS=/some/folder keeps the PNGs for a look.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -22,7 +24,11 @@
 #include "game/flow/world_map/world_map_control.h"
 #include "game/flow/world_map/world_map_manager.h"
 #include "game/flow/world_map/world_map_settings.h"
+#include "game/flow/tutorials/trellon_show_fuel_tutorial_screen.h"
 #include "game/levels/location_settings.h"
+#include "game/levels/locations/location_manager.h"
+#include "engine/render/render_settings.h"
+#include "engine/ui/rich_text.h"
 #include "tests/apps/game_run.h"
 #include "tests/apps/offscreen_window.h"
 #include "tests/pixel_checks.h"
@@ -187,6 +193,122 @@ TEST_F(RoadScreenshot, TheResultScreensShowTheirCardsAndButtons) {
   EXPECT_TRUE(Near(PixelAt(won, FromCentre(-420, 460).x, FromCentre(-420, 460).y), card)) << "the success card";
   EXPECT_GT(CountNear(won, 0, 360, 860, 160, {1, 0.84f, 0.16f, 1}), 150) << "WINNER! in yellow";
   EXPECT_GT(CountNear(won, 0, -330, 390, 120, {0.3f, 0.8f, 0.35f, 1}), 1000) << "the green Continue";
+}
+
+// --- Bonus choice, locations in the levels, a fuel-race hint ---
+
+/// The sky's colour at row `y` of the picture: its gradient runs from the bottom edge (0) to the top (1).
+Color SkyAt(const eng::Gradient& gradient, int y) {
+  return gradient.Evaluate(1 - (static_cast<float>(y) + 0.5f) / kHeight);
+}
+
+/// The mean colour of the box (reference units, centred on a point from the screen's centre).
+Color MeanOf(const eng::RgbaImage& shot, float x, float y, float width, float height) {
+  const Px lo = FromCentre(x - width / 2, y + height / 2), hi = FromCentre(x + width / 2, y - height / 2);
+  float r = 0, g = 0, b = 0;
+  int n = 0;
+  for (int py = lo.y; py < hi.y; ++py)
+    for (int px = lo.x; px < hi.x; ++px, ++n) {
+      const Rgb p = PixelAt(shot, px, py);
+      r += static_cast<float>(p.r) / 255;
+      g += static_cast<float>(p.g) / 255;
+      b += static_cast<float>(p.b) / 255;
+    }
+  return n ? Color{r / n, g / n, b / n, 1} : Color{0, 0, 0, 1};
+}
+
+/// The summed channel distance of two colours.
+float Difference(Color a, Color b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+TEST_F(RoadScreenshot, TheChoiceScreenShowsThreeCardsWithPicturesAndDimsTheOneTooDear) {
+  eng::MemoryKeyValueStore saved;
+  saved.SetInt("level", 10);  // the choice entry of the list: tip-toe 50, falling floors 75, arena 100
+  saved.SetInt("coins", 80);
+  Start(&saved);
+  ASSERT_TRUE(run && renderer);
+  ASSERT_TRUE(run->driver->Play());
+  auto* manager = run->Manager();
+  run->host.StepUntil([&] { return manager->GetCurrentState() == manager->GetGameChoiceBonusState(); }, 600,
+                      "the bonus choice");
+  run->host.AdvanceSeconds(3);  // the cards are in and the close button has faded in
+  const eng::RgbaImage shot = Shot("choice_cards");
+  const Color card{0.2f, 0.22f, 0.34f, 1}, affordable{0.3f, 0.8f, 0.35f, 1}, tooDear{0.45f, 0.45f, 0.5f, 1};
+  EXPECT_GT(CountNear(shot, 0, 420, 900, 100, {1, 0.84f, 0.16f, 1}, 40), 300) << "the yellow title";
+  Color pictures[3];
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const float x = -330.0f + 330.0f * static_cast<float>(i);
+    // The card, below its rules; its mode's badge at the top; the price button's face left of the price.
+    EXPECT_GT(CountNear(shot, x, -130, 260, 40, card, 6), 500) << "the card";
+    pictures[i] = MeanOf(shot, x, 140, 200, 200);
+    EXPECT_GT(Difference(pictures[i], card), 0.3f) << "a picture on the card";
+    EXPECT_GT(Difference(pictures[i], Color::White()), 0.3f) << "the mode's picture, not an empty image";
+    EXPECT_GT(CountNear(shot, x - 90, -220, 30, 60, i < 2 ? affordable : tooDear, 6), 150)
+        << (i < 2 ? "80 coins pay for it: green" : "80 coins do not pay 100: greyed");
+  }
+  EXPECT_GT(Difference(pictures[0], pictures[1]), 0.15f) << "each mode its own picture";
+  EXPECT_GT(Difference(pictures[1], pictures[2]), 0.15f) << "each mode its own picture";
+  EXPECT_GT(CountNear(shot, -130, -420, 40, 60, {0.6f, 0.6f, 0.66f, 1}, 6), 150) << "the faded-in close button";
+}
+
+TEST_F(RoadScreenshot, LevelsInTwoLocationsShowTheirOwnSkyFogAndScenery) {
+  // The list's first level in the first location, the first fuel race in the second.
+  const struct {
+    int level, location;
+  } cases[] = {{0, 0}, {8, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    eng::MemoryKeyValueStore saved;
+    saved.SetInt("level", c.level);
+    saved.SetInt("tut.show.finish", 1);  // no fly-over: the race starts at once
+    Start(&saved);
+    ASSERT_TRUE(run && renderer);
+    run->PlayToTheStart();
+    const auto& locations = Zarvik::Game::LocationSettings::LoadFirst()->locations;
+    ASSERT_GE(locations.size(), 2u);
+    const Zarvik::Game::LocationInfo& here = locations[static_cast<std::size_t>(c.location)];
+    ASSERT_EQ(Zarvik::Game::LocationManager::GetInstance()->GetCurrentLocationHash(), here.hash);
+    const eng::RgbaImage shot = Shot("level_in_location_" + std::to_string(c.location + 1));
+    // The sky is the location's gradient, top and bottom, where no course stands.
+    for (const int y : {60, 600}) EXPECT_TRUE(Near(PixelAt(shot, 8, y), SkyAt(here.backgroundSettings.gradient, y), 4)) << y;
+    const Color fog = eng::RenderSettings::GetFogColor();
+    EXPECT_TRUE(eng::RenderSettings::IsFogEnabled());
+    EXPECT_NEAR(std::abs(fog.r - here.fogSettings.color.r) + std::abs(fog.g - here.fogSettings.color.g) +
+                    std::abs(fog.b - here.fogSettings.color.b),
+                0, 1e-4)
+        << "the location's fog";
+    // The location's scenery at the right edge, a hill or a dune seen through that fog.
+    const Rgb scenery = PixelAt(shot, 352, 170);
+    EXPECT_FALSE(Near(scenery, SkyAt(here.backgroundSettings.gradient, 170), 12)) << "scenery, not sky";
+    if (c.location == 0)
+      EXPECT_GT(scenery.g - scenery.r, 30) << "the meadow's green hill";
+    else
+      EXPECT_GT(scenery.r - scenery.b, 60) << "the desert's sand dune";
+    run.reset();
+  }
+}
+
+TEST_F(RoadScreenshot, AFuelRaceHintIsTypedOverTheDarkenedView) {
+  eng::MemoryKeyValueStore saved;
+  saved.SetInt("level", 8);  // the first fuel race: its fuel hint comes after "Go!"
+  saved.SetInt("tut.show.finish", 1);
+  Start(&saved);
+  ASSERT_TRUE(run && renderer);
+  auto* hint = run->host.GetEngine().FindObjectOfType<Quennet::Game::UI::TrellonShowFuelTutorialScreen>(true);
+  ASSERT_NE(hint, nullptr);
+  run->PlayToTheStart();
+  eng::RichText* text = hint->infoText->GetTextComponent();
+  run->host.StepUntil([&] { return text->GetText() == hint->infoTextContent; }, 2000, "the hint typed in full");
+  run->host.Step(2);
+  const eng::RgbaImage shot = Shot("fuel_hint");
+  EXPECT_GT(CountNear(shot, 0, 420, 900, 260, Color::White(), 40), 400) << "the white hint";
+  // The level's view behind it is darkened by the backdrop at its alpha.
+  auto* overlay = run->host.GetEngine().FindObjectOfType<Zarvik::Global::FirstPersonCamera>(true);
+  ASSERT_NE(overlay, nullptr);
+  const float a = overlay->GetBackgroundAlpha();
+  EXPECT_GT(a, 0.1f);
+  const Color sky = SkyAt(Zarvik::Game::LocationManager::GetInstance()->GetCurrentLocationInfo()->backgroundSettings.gradient, 60);
+  EXPECT_TRUE(Near(PixelAt(shot, 8, 60), {sky.r * (1 - a), sky.g * (1 - a), sky.b * (1 - a), 1}, 4)) << "the darkened sky";
 }
 
 }  // namespace

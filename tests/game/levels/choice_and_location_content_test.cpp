@@ -1,5 +1,5 @@
-// Content the loader refuses: settings that would leave a level without a location or a bonus level, and a
-// choice screen with more cards than a choice has offers.
+// Content the loader refuses: settings that would leave a level without a location or a bonus level, a mode's
+// list holding a level of another mode's class, and a choice screen with more cards than a choice has offers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +22,8 @@ TEST(ChoiceAndLocationContent, EachFaultyFixtureIsRefusedNamingItsFileAndField) 
       {"Settings/LocationsRepeatedHash.json", "locations[2].hash", "repeats 0"},
       {"Settings/LocationsWithoutBackground.json", "locations[1].backgroundSettings.template", "is missing"},
       {"Settings/LocationsZeroExperience.json", "locations[1].experienceToComplete", ""},
+      {"Settings/ModeListOnAnotherModesClass.json", "gameModes[0].levels[0]",
+       "Levels/ChoiceOfferWithoutList, whose level class plays GameChoiceBonus; a list of GameArena"},
       {"Settings/ModeListWithoutLevel.json", "gameModes[0].levels", "is empty"},
       {"UI/ChoiceScreen.tpl.json", "GameChoiceBonusScreen.cards", "holds 3 cards, but Levels/ChoiceOfferWithoutList offers 2"},
   };

@@ -25,6 +25,10 @@
 #include "game/levels/mode_levels.h"
 #include "engine/render/material.h"
 #include "game/levels/tile_content.h"
+#include "game/economy/course_pick_ups.h"
+#include "game/flow/game_events.h"
+#include "game/racers/character/course_triggers.h"
+#include "game/racers/finish_pedestal.h"
 #include "tests/game/flow/flow_world.h"
 
 namespace {
@@ -230,6 +234,89 @@ TEST(LevelFiles, ATouchedPathTileTakesThePathColourAndTheIndexStaysAsSpawned) {
   EXPECT_EQ(tile->GetTileRenderer()->GetSharedMaterial(), path->GetTileSharedMaterial());
   EXPECT_EQ(level->GetTilesByContentHash(spawnedHash).size(), before) << "the index keeps the spawned content";
   EXPECT_THROW(level->GetTilesByContentHash(1), std::out_of_range);
+}
+
+}  // namespace
+
+namespace {
+
+// The trigger volumes of `level` whose object carries `Mark`.
+template <class Mark>
+std::vector<eng::BoxCollider*> MarkedVolumes(const ILevel& level) {
+  std::vector<eng::BoxCollider*> found;
+  for (auto* box : level.GetComponentsInChildren<eng::BoxCollider>(true))
+    if (box->IsTrigger() && box->GetComponent<Mark>()) found.push_back(box);
+  return found;
+}
+
+// Whether `box` spans every tile of `level` seen from above.
+bool SpansEveryTile(const eng::BoxCollider& box, ILevelWithTiles& level) {
+  const eng::Vector3 c = box.GetTransform()->GetPosition() + box.GetCenter();
+  const eng::Vector3 half = box.GetSize() * 0.5f;
+  for (ITile* tile : level.GetAllTiles()) {
+    const eng::Vector3 p = tile->GetTransform()->GetPosition();
+    if (std::abs(p.x - c.x) > half.x || std::abs(p.z - c.z) > half.z || p.y <= c.y + half.y) return false;
+  }
+  return true;
+}
+
+TEST(LevelFiles, TheArenaIsWonOnceItsThreeBotsHaveFallenOutAndPaysCoins) {
+  for (const char* file : {"Levels/Arena01", "Levels/ChoiceBonus/Arena"}) {
+    SCOPED_TRACE(file);
+    LevelFilesWorld w({file});
+    w.world.Play();
+    auto* arena = dynamic_cast<LevelArena*>(w.world.generation->TryGetSpawnedLevel());
+    ASSERT_NE(arena, nullptr);
+    EXPECT_EQ(w.world.Game()->GetBotsCount(), 3);
+    const auto volumes = MarkedVolumes<CharacterFallOutTrigger>(*arena);
+    ASSERT_EQ(volumes.size(), 1u) << "one fall-out volume";
+    EXPECT_TRUE(SpansEveryTile(*volumes.front(), *arena)) << "a racer off any tile falls into it";
+    // The bots have no fall-out of their own yet: each is told as its controller will tell it.
+    for (int fallen = 1; fallen <= 3; ++fallen) {
+      GameEvents::BotFallOut.Call();
+      EXPECT_EQ(w.world.Game()->IsGameSucceed(), fallen == 3) << fallen << " fallen";
+    }
+    EXPECT_FALSE(w.world.Game()->IsGameLosed());
+    EXPECT_EQ(arena->GetRewardCurrencyType(), InGameCurrencyType::coins);
+  }
+}
+
+TEST(LevelFiles, TheArenasLargestRewardIsTheWinnersCoinsTimesTheMultiplierHalvesToEven) {
+  LevelFilesWorld w({"Levels/Arena01"});
+  w.world.Play();
+  auto* arena = dynamic_cast<LevelArena*>(w.world.generation->TryGetSpawnedLevel());
+  ASSERT_NE(arena, nullptr);
+  // The world's winner gets 100 coins.
+  const struct {
+    float multiplier;
+    int amount;
+  } cases[] = {{1, 100}, {2.5f, 250}, {0.125f, 12}, {0.375f, 38}, {0, 0}};
+  for (const auto& c : cases) EXPECT_EQ(arena->GetMaxRewardAmount(c.multiplier), c.amount) << c.multiplier;
+  w.world.settings->rewardSettings.rewardsForPlace.clear();
+  EXPECT_EQ(arena->GetMaxRewardAmount(1), 0) << "no places, no reward";
+}
+
+TEST(LevelFiles, BonusLevelsAreGemRacesWithoutBotsOrPodiumOutsideTheLevelNumber) {
+  for (const char* file : {"Levels/BonusGems01", "Levels/ChoiceBonus/Bonus"}) {
+    SCOPED_TRACE(file);
+    LevelFilesWorld w({file});
+    w.world.Play();
+    auto* bonus = dynamic_cast<LevelBonus*>(w.world.generation->TryGetSpawnedLevel());
+    ASSERT_NE(bonus, nullptr);
+    EXPECT_TRUE(bonus->isSkipLevelNumber);
+    EXPECT_EQ(bonus->GetComponentInChildren<FinishPedestal>(true), nullptr);
+    EXPECT_EQ(w.world.Game()->GetBotsCount(), 0);
+    EXPECT_EQ(bonus->GetRewardCurrencyType(), InGameCurrencyType::gems);
+    const auto* gems = bonus->GetComponent<GemsSpawner>();
+    ASSERT_NE(gems, nullptr) << "the gems lie on the level's own object";
+    EXPECT_GT(gems->randomGemsCount, 0);
+    EXPECT_EQ(bonus->GetMaxRewardAmount(1), gems->randomGemsCount);
+    EXPECT_EQ(bonus->GetMaxRewardAmount(3), gems->randomGemsCount) << "the multiplier does not apply";
+    // Finishing wins: the finish volume must tell the racer so.
+    const auto finishes = MarkedVolumes<CharacterFinishTrigger>(*bonus);
+    ASSERT_EQ(finishes.size(), 1u);
+    EXPECT_NEAR(finishes.front()->GetTransform()->GetPosition().z, bonus->GetLevelFinishPosition().z, 0.5f);
+  }
 }
 
 }  // namespace
