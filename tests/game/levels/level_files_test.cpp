@@ -17,6 +17,8 @@
 #include "engine/physics/collider.h"
 #include "engine/render/renderer.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/core/scene.h"
 #include "game/flow/generation_manager.h"
 #include "game/game_types.h"
 #include "game/testing/game_host.h"
@@ -27,6 +29,7 @@
 #include "game/levels/tile_content.h"
 #include "game/economy/course_pick_ups.h"
 #include "game/flow/game_events.h"
+#include "game/racers/character.h"
 #include "game/racers/character/course_triggers.h"
 #include "game/racers/finish_pedestal.h"
 #include "tests/game/flow/flow_world.h"
@@ -317,6 +320,44 @@ TEST(LevelFiles, BonusLevelsAreGemRacesWithoutBotsOrPodiumOutsideTheLevelNumber)
     ASSERT_EQ(finishes.size(), 1u);
     EXPECT_NEAR(finishes.front()->GetTransform()->GetPosition().z, bonus->GetLevelFinishPosition().z, 0.5f);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A flow racer given the body it falls with: rigid body and capsule, on the racers' layer.
+void GiveBody(Character& c) {
+  eng::GameObject* g = c.GetGameObject();
+  g->SetLayer(9);
+  g->AddComponent<eng::Rigidbody>()->SetConstraints(eng::FreezeRotation);
+  auto* capsule = g->AddComponent<eng::CapsuleCollider>();
+  capsule->SetRadius(0.4f);
+  capsule->SetHeight(1.8f);
+  capsule->SetCenter({0, 0.9f, 0});
+}
+
+TEST(LevelFiles, BotsOffTheArenaFallIntoItsVolumeAndTheThirdFallWins) {
+  eng::Layers::SetName(8, "Ground");
+  eng::Layers::SetName(9, "CharacterCapsule");
+  LevelFilesWorld w({"Levels/Arena01"});
+  for (Character* bot : w.world.bots) {
+    GiveBody(*bot);
+    // What the bots' controller will do with its racer's fall.
+    bot->onFallOut.Add([] { GameEvents::BotFallOut.Call(); });
+  }
+  w.world.Play();
+  ASSERT_NE(dynamic_cast<LevelArena*>(w.world.generation->TryGetSpawnedLevel()), nullptr);
+  // Pushed off the side one after another: each runs on beside the course, over nothing but the volume.
+  for (std::size_t i = 0; i < w.world.bots.size(); ++i) {
+    Character* bot = w.world.bots[i];
+    bot->GetTransform()->SetPosition({12.0f + 2.0f * static_cast<float>(i), 1, 4});
+    bot->EnterMoveState();
+    w.world.host.StepUntil([&] { return bot->IsFallOut(); }, 64 * 8, "a bot's fall");
+    EXPECT_EQ(w.world.Game()->IsGameSucceed(), i + 1 == w.world.bots.size()) << i + 1 << " fallen";
+  }
+  EXPECT_FALSE(w.world.Game()->IsGameLosed());
+  EXPECT_FALSE(w.world.player->IsFallOut()) << "the player still stands";
 }
 
 }  // namespace
