@@ -1,8 +1,9 @@
 // The colour call's cost on a 400-tile default level of four contents (about 300 tiles of the other
 // colours). BM_CallEndFrame: the end of a call as its frame sees it, the end event (colliders off, the hide
-// sequence made) and one frame of the engine; goal below 1 ms. BM_IdleFrame and BM_FadeFrame: one frame
-// without a sequence and one in the middle of a fade; the fade animates one tween per content and one
-// shared material, so its frame must cost less than 0.05 ms over the idle one whatever the tile count.
+// sequence made) and one frame of the engine; goal below 1 ms. BM_IdleFrame: a frame with every tile solid.
+// BM_StayFrame and BM_FadeFrame: a frame while the other colours are away, and one in the middle of a fade;
+// the fade animates one tween per content and one shared material, so it must cost less than 0.05 ms over
+// the stay frame (the same colliders off) whatever the tile count.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -108,6 +109,26 @@ void BM_IdleFrame(benchmark::State& state) {
   for (auto _ : state) w.host.Step(1, kFrame);
 }
 BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame without a fade: the other colours away (their colliders off, as during the fades), only
+// the sequence's wait running. What the fade frame costs beyond this is the fade's own work.
+void BM_StayFrame(benchmark::State& state) {
+  World w;
+  const Zarvik::Game::TileContent* called = &w.four->tilesContent[0];
+  int frame = 0;
+  for (auto _ : state) {
+    if (frame == 0) {
+      state.PauseTiming();
+      w.Settle();
+      Zarvik::Game::GameEvents::FinishTrackNextTileWithContent.Call(called);
+      w.host.Step(30, kFrame);
+      state.ResumeTiming();
+    }
+    w.host.Step(1, kFrame);
+    frame = (frame + 1) % 60;
+  }
+}
+BENCHMARK(BM_StayFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_FadeFrame(benchmark::State& state) {
   World w;

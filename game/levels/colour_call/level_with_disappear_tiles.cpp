@@ -41,11 +41,18 @@ void LevelWithDisappearTiles::UnsubscribeFromEvents() { levelEvents.Clear(); }
 void LevelWithDisappearTiles::OnGameLosed() { GameEvents::RequestStopTrackNextTileWithContent.Call(); }
 void LevelWithDisappearTiles::OnGameSucceed() { GameEvents::RequestStopTrackNextTileWithContent.Call(); }
 
+// A rebuilt level is switched off at once but destroyed only at the frame's end; until then it must not
+// answer for the new level (it would hand over its own contents after the new level's, and win).
+bool LevelWithDisappearTiles::IsLive() const { return GetGameObject()->IsActiveInHierarchy(); }
+
 void LevelWithDisappearTiles::OnCountdownStart() {
+  if (!IsLive()) return;
   GameEvents::SetTrackNextTileWithContentTilesContent.Call(GetTilesContent(), GetContentsProbabilityPercentageList());
 }
 
-void LevelWithDisappearTiles::OnCountdownPostFinish() { GameEvents::RequestTrackNextTileWithContent.Call(); }
+void LevelWithDisappearTiles::OnCountdownPostFinish() {
+  if (IsLive()) GameEvents::RequestTrackNextTileWithContent.Call();
+}
 
 namespace {
 
@@ -70,6 +77,7 @@ void FadeSharedTransparent(float from, float to) {
 }  // namespace
 
 void LevelWithDisappearTiles::OnFinishTrackNextTileContent(const TileContent* calledContent) {
+  if (!IsLive()) return;
   const int calledHash = calledContent ? calledContent->GetContentHash() : -1;
   auto hidden = std::make_shared<HiddenSet>();
   for (const TileContent* content : GetTilesContent())

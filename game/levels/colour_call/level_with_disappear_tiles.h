@@ -48,6 +48,8 @@ class LevelWithDisappearTiles : public ILevelWithTiles {
   void OnCountdownPostFinish();
 
  private:
+  bool IsLive() const;
+
   Kestrin::SubscriptionSet levelEvents;
 };
 

@@ -8,12 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/resources.h"
+#include "engine/assets/template.h"
 #include "engine/core/game_object.h"
+#include "engine/physics/physics.h"
 #include "engine/render/material.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
 #include "framework/core/base.h"
 #include "framework/events/events.h"
+#include "game/game_types.h"
 #include "game/levels/colour_call/success_particle.h"
 #include "game/levels/i_tile.h"
 #include "tests/game/levels/colour_call_world.h"
@@ -156,13 +160,15 @@ TEST(DisappearingTiles, ADestroyedLevelStopsTheCallAndLeavesTheEvents) {
   ASSERT_TRUE(w.t.call->IsCountdownRunning());
   w.calls.seen.clear();
   w.t.world.Game()->ForceReset();  // the level object is rebuilt; the old one goes at the frame's end
-  w.t.world.host.Step(1, kDt);
-  EXPECT_FALSE(w.t.call->IsCountdownRunning());
-  EXPECT_EQ(w.calls.seen.front(), "stop");
-  w.calls.seen.clear();
-  // The old level no longer answers: only the new one hands over its contents.
+  // Switched off, the old level no longer answers: only the new one hands over its contents.
   Kestrin::Events::CountdownStart.Call();
   EXPECT_EQ(w.calls.seen, (std::vector<std::string>{"set 3 [1,1,1]"}));
+  w.t.world.host.Step(1, kDt);
+  EXPECT_FALSE(w.t.call->IsCountdownRunning());
+  EXPECT_EQ(w.calls.seen, (std::vector<std::string>{"set 3 [1,1,1]", "stop"}));
+  w.calls.seen.clear();
+  Kestrin::Events::CountdownStart.Call();
+  EXPECT_EQ(w.calls.seen, (std::vector<std::string>{"set 3 [1,1,1]"})) << "and once destroyed it has left the events";
 }
 
 TEST(SuccessParticle, HiddenAtEveryResetAndOnLeavingReplayedFromItsStartAtEachWin) {
@@ -191,6 +197,25 @@ TEST(SuccessParticle, HiddenAtEveryResetAndOnLeavingReplayedFromItsStartAtEachWi
   GameEvents::ExitGameState.Call();
   EXPECT_FALSE(object->IsActiveSelf());
   EXPECT_EQ(particles->ParticleCount(), 0u);
+}
+
+TEST(SuccessParticle, TheShippedEffectWaitsHiddenAndBurstsOnceAtAWin) {
+  eng::RegisterPhysicsTypes();
+  Zarvik::RegisterGameTypes();
+  eng::Resources content{std::string(GAME_SOURCE_DIR) + "/content"};
+  flow_test::FlowWorld world;
+  eng::GameObject* object = eng::Instantiate(*content.Load<eng::Template>("Effects/SuccessParticle"));
+  auto* particles = object->GetComponent<eng::ParticleSystem>();
+  ASSERT_NE(particles, nullptr);
+  ASSERT_NE(object->GetComponent<SuccessParticle>(), nullptr);
+  EXPECT_FALSE(particles->IsPlaying()) << "nothing before a win";
+  GameEvents::AfterGenerationReset.Call();
+  EXPECT_FALSE(object->IsActiveSelf());
+  GameEvents::GameSucceed.Call();
+  world.host.Step(32, kDt);
+  EXPECT_GT(particles->ParticleCount(), 50u);
+  world.host.Step(160, kDt);
+  EXPECT_FALSE(particles->IsPlaying()) << "one burst, no loop";
 }
 
 }  // namespace
