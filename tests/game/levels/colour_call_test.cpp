@@ -281,6 +281,7 @@ TEST(ColourCall, BadInputIsLoggedAndNeverLeavesTheCallWithoutAPicker) {
       {"no weights", [](CallWorld& w) { GameEvents::SetTrackNextTileWithContentTilesContent.Call(w.Contents(), {}); },
        "no weights", true, false},
       {"weights that fill no bag", [](CallWorld& w) { w.Give({0, -1, 0}); }, "no content in its bag", false, true},
+      {"fewer weights than contents", [](CallWorld& w) { w.Give({1, 2}); }, "2 weights for 3 contents", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
