@@ -3,7 +3,7 @@
 // sequence made) and one frame of the engine; goal below 1 ms. BM_IdleFrame: a frame with every tile solid.
 // BM_StayFrame and BM_FadeFrame: a frame while the other colours are away, and one in the middle of a fade;
 // the fade animates one tween per content and one shared material, so it must cost less than 0.05 ms over
-// the stay frame (the same colliders off) whatever the tile count.
+// the stay frame (the same colliders off) whatever the tile count: both run on 100, 400 and 1,600 tiles.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -29,9 +29,10 @@ namespace {
 constexpr int kTiles = 400;
 constexpr float kFrame = 1.0f / 64;
 
-std::string LevelJson() {
+// Rows of 20 tiles 2 apart along +z, as level-tool writes a field.
+std::string LevelJson(int tiles) {
   std::string points;
-  for (int i = 0; i < kTiles; ++i)
+  for (int i = 0; i < tiles; ++i)
     points += std::string(i ? ", " : "") + R"({"position": [)" + std::to_string((i % 20) * 2 - 19) + ", 0, " +
               std::to_string((i / 20) * 2) + R"(], "rotation": [0, 0, 0, 1]})";
   return R"({"name": "Level", "components": [{"$type": "LevelDefault", "endPoint": {"$ref": "End"},
@@ -45,7 +46,7 @@ const char* const kTile = R"({"name": "TileRect", "components": [
   {"name": "Collider", "components": [{"$type": "BoxCollider", "size": [1.9, 0.3, 1.9]}]}]})";
 
 struct World {
-  World() : host(Options()) {
+  explicit World(int tiles = kTiles) : host(Options()) {
     Zarvik::RegisterGameTypes();
     auto* settings = resources.AddForTests("Settings/GameSettings", std::make_unique<Zarvik::Game::GameSettings>());
     settings->tileSettings.hideTileTime = 2;
@@ -54,7 +55,7 @@ struct World {
     for (int i = 0; i < 4; ++i) four->tilesContent.emplace_back();
     four->OnEditorValidate();
     const eng::Template* tpl =
-        resources.AddForTests("Levels/Level", eng::Template::FromJson(eng::ParseJson(LevelJson(), "Level"), "Level.tpl.json"));
+        resources.AddForTests("Levels/Level", eng::Template::FromJson(eng::ParseJson(LevelJson(tiles), "Level"), "Level.tpl.json"));
     host.GetEngine().Start();
     auto& engine = host.GetEngine();
     if (!Kestrin::SequenceManager::GetInstance()) engine.CreateGameObject("Sequences")->AddComponent<Kestrin::SequenceManager>();
@@ -113,7 +114,7 @@ BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond);
 // The same frame without a fade: the other colours away (their colliders off, as during the fades), only
 // the sequence's wait running. What the fade frame costs beyond this is the fade's own work.
 void BM_StayFrame(benchmark::State& state) {
-  World w;
+  World w(static_cast<int>(state.range(0)));
   const Zarvik::Game::TileContent* called = &w.four->tilesContent[0];
   int frame = 0;
   for (auto _ : state) {
@@ -128,10 +129,10 @@ void BM_StayFrame(benchmark::State& state) {
     frame = (frame + 1) % 60;
   }
 }
-BENCHMARK(BM_StayFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StayFrame)->Unit(benchmark::kMicrosecond)->Arg(100)->Arg(kTiles)->Arg(1600);
 
 void BM_FadeFrame(benchmark::State& state) {
-  World w;
+  World w(static_cast<int>(state.range(0)));
   const Zarvik::Game::TileContent* called = &w.four->tilesContent[0];
   int frame = 0;
   for (auto _ : state) {
@@ -147,7 +148,7 @@ void BM_FadeFrame(benchmark::State& state) {
     frame = (frame + 1) % 8;
   }
 }
-BENCHMARK(BM_FadeFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FadeFrame)->Unit(benchmark::kMicrosecond)->Arg(100)->Arg(kTiles)->Arg(1600);
 
 }  // namespace
 

@@ -86,6 +86,20 @@ std::vector<int> ContentIndexesOf(const std::vector<GridCell>& cells, const std:
   return indexes;
 }
 
+// The editor clamps a tile's colour to the level's weights; a drawing names it outright, so a digit past
+// them is a slip of the pen, refused where it stands.
+void RefuseDigitsPastTheWeights(const std::vector<GridCell>& cells, const eng::Json& component, const std::string& file) {
+  const auto weights = component.find("nextCountdownContentRatio");
+  if (weights == component.end() || !weights->is_array() || weights->empty()) return;
+  const int count = static_cast<int>(weights->size());
+  for (const GridCell& cell : cells)
+    if (cell.contentIndex >= count)
+      throw LevelToolError(file, cell.line,
+                           "column " + std::to_string(cell.column + 1) + ": content " + std::to_string(cell.contentIndex) +
+                               ", but the level has " + std::to_string(count) + " contents (0 to " +
+                               std::to_string(count - 1) + ")");
+}
+
 std::string PositionText(eng::Vector3 p) {
   return "(" + FloatText(p.x) + ", " + FloatText(p.y) + ", " + FloatText(p.z) + ")";
 }
@@ -123,6 +137,7 @@ int RunLevelTool(std::span<const std::string> args, std::ostream& out, std::ostr
     eng::Json& component = LevelComponent(level, options.component);
     const auto points = PointsOf(cells, CellKind::Tile);
     const std::vector<int> colours = ContentIndexesOf(cells, grid.file);
+    RefuseDigitsPastTheWeights(cells, component, grid.file);
     if (!SaveTilesPositions(points, component)) return kExitFailed;
     // Only logs when a content is unused: the layout is saved anyway, as the editor did.
     if (!colours.empty()) SavePredefinedColors(colours, component);

@@ -206,6 +206,15 @@ TEST_F(LevelToolCli, ADrawingOfDigitsSavesEachTilesContentAndLogsUnusedContents)
   EXPECT_NE(mixed.err.find("colours_mixed.grid:7: column 2: a '#' tile in a drawing of content digits"), std::string::npos)
       << mixed.err;
   EXPECT_EQ(ReadBytes(file), bytes);
+
+  // A digit past the level's contents is refused where it stands.
+  const std::string past = (dir_ / "past.grid").string();
+  WriteBytes(past, "origin 0 0\npitch 2\nshape rect\nfloor 0\n0123\n4\n");
+  const ToolRun refused = Tool({past, file});
+  EXPECT_EQ(refused.exitCode, LevelTool::kExitFailed);
+  EXPECT_NE(refused.err.find("past.grid:6: column 1: content 4, but the level has 4 contents (0 to 3)"), std::string::npos)
+      << refused.err;
+  EXPECT_EQ(ReadBytes(file), bytes);
 }
 
 TEST_F(LevelToolCli, ShuffleReordersTheSavedPointsEachOnceAndRefusesAPredefinedLevel) {
