@@ -17,7 +17,7 @@ namespace Zarvik::Game {
 
 class Character;
 class CharacterJetpackFuel;
-struct TileContent;
+class TileContent;
 struct PowerUpSelectionDisplayData;
 
 // clang-format off
@@ -64,12 +64,12 @@ struct PowerUpSelectionDisplayData;
   X(StartUpPowerUpInitializeUIRequest, std::vector<PowerUpSelectionDisplayData*>)          \
   X(StartUpPowerSelectionStarted)                                                          \
   X(NoThanksPowerUpSelectionOnStart)                                                       \
-  X(SetTrackNextTileWithContentTilesContent, std::vector<TileContent*>, std::vector<int>)  \
+  X(SetTrackNextTileWithContentTilesContent, std::vector<const TileContent*>, std::vector<int>) \
   X(RequestTrackNextTileWithContent)                                                       \
   X(RequestStopTrackNextTileWithContent)                                                   \
-  X(StartTrackNextTileWithContent, TileContent*)                                           \
+  X(StartTrackNextTileWithContent, const TileContent*)                                     \
   X(TrackTikNextTileWithContent, int)                                                      \
-  X(FinishTrackNextTileWithContent, TileContent*)
+  X(FinishTrackNextTileWithContent, const TileContent*)
 // clang-format on
 
 KESTRIN_DECLARE_HUB(GameEvents, ZARVIK_GAME_EVENTS_HUB);

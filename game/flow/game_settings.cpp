@@ -51,8 +51,10 @@ void GameSettings::BombSettings::DescribeFields(eng::Fields<BombSettings>& f) {
 
 void GameSettings::TilesSettings::DescribeFields(eng::Fields<TilesSettings>& f) {
   f("sourceMaterial", &TilesSettings::sourceMaterial)("sharedTransparentMaterial", &TilesSettings::sharedTransparentMaterial)(
-      "hideTileTime", &TilesSettings::hideTileTime)("preTikDelay", &TilesSettings::preTikDelay)(
-      "tikDelay", &TilesSettings::tikDelay)("defaultTikCount", &TilesSettings::defaultTikCount)
+      "hideTileTime", &TilesSettings::hideTileTime)
+      .Range(0, 3600)("preTikDelay", &TilesSettings::preTikDelay)
+      .Range(0, 3600)("tikDelay", &TilesSettings::tikDelay)
+      .Range(0, 3600)("defaultTikCount", &TilesSettings::defaultTikCount)
       .Range(0, 1000);
 }
 

@@ -5,6 +5,9 @@
 #include "game/levels/bonus_level_coins_resetor_manager.h"
 #include "game/levels/game_choice_bonus_level_manager.h"
 #include "game/levels/character_tile_interactor.h"
+#include "game/levels/colour_call/default_levels.h"
+#include "game/levels/colour_call/next_tile_content_select_manager.h"
+#include "game/levels/colour_call/success_particle.h"
 #include "game/levels/i_tile.h"
 #include "game/levels/level_finish.h"
 #include "game/levels/tile_content.h"
@@ -35,6 +38,13 @@ void RegisterLevelsTypes() {
   eng::ContentValidation::AddComponentCheck<Game::ILevel>(&Game::ILevel::CheckContent);
   eng::ContentValidation::AddComponentCheck<Game::ILevelWithTiles>(&Game::ILevelWithTiles::CheckContent);
   eng::ContentValidation::AddComponentCheck<Game::LevelDefaultTrivia>(&Game::LevelDefaultTrivia::CheckContent);
+  eng::ContentValidation::AddComponentCheck<Game::LevelDefault>(&Game::LevelDefault::CheckContent);
+  eng::ContentValidation::AddComponentCheck<Game::LevelDefaultWithPredefinedColors>(
+      &Game::LevelDefaultWithPredefinedColors::CheckContent);
+  ENG_REGISTER_COMPONENT(Game::TilePredefinedColorEditorHelper);
+  // The colour call and the win's burst, in the main scene.
+  ENG_REGISTER_COMPONENT(Game::NextTileContentSelectManager);
+  ENG_REGISTER_COMPONENT(Game::SuccessParticle);
   ENG_REGISTER_COMPONENT(Game::LevelFinish);
   ENG_REGISTER_COMPONENT(Game::LevelStart);
   // Tile contents, shared by levels and tile skins.

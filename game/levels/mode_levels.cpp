@@ -11,13 +11,6 @@
 
 namespace Zarvik::Game {
 
-void LevelWithDisappearTiles::DescribeFields(eng::Fields<LevelWithDisappearTiles>& f) {
-  f.Inherit<ILevelWithTiles>()("tileContentSettings", &LevelWithDisappearTiles::tileContentSettings);
-}
-void LevelDefault::DescribeFields(eng::Fields<LevelDefault>& f) { f.Inherit<LevelWithDisappearTiles>(); }
-void LevelDefaultWithPredefinedColors::DescribeFields(eng::Fields<LevelDefaultWithPredefinedColors>& f) {
-  f.Inherit<LevelWithDisappearTiles>();
-}
 void LevelDefaultTrivia::DescribeFields(eng::Fields<LevelDefaultTrivia>& f) { f.Inherit<LevelWithDisappearTiles>(); }
 void LevelArena::DescribeFields(eng::Fields<LevelArena>& f) { f.Inherit<LevelWithDisappearTiles>(); }
 void LevelBonus::DescribeFields(eng::Fields<LevelBonus>& f) { f.Inherit<LevelWithDisappearTiles>(); }

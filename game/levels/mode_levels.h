@@ -5,34 +5,11 @@
 
 #include "engine/assets/type_registry.h"
 #include "game/economy/in_game_currency_type.h"
+#include "game/levels/colour_call/default_levels.h"
 #include "game/levels/i_level_with_tiles.h"
 #include "game/levels/tile_content.h"
 
 namespace Zarvik::Game {
-
-/// Base of the modes whose tiles vanish at a colour call.
-class LevelWithDisappearTiles : public ILevelWithTiles {
- public:
-  const TilesContentSettings* tileContentSettings = nullptr;
-  const TilesContentSettings* GetTilesContentSettings() const override { return tileContentSettings; }
-  static void DescribeFields(eng::Fields<LevelWithDisappearTiles>& f);
-};
-
-/// The colour-call race.
-class LevelDefault : public LevelWithDisappearTiles {
- public:
-  ENG_COMPONENT(LevelDefault)
-  GameModeType GetGameMode() const override { return GameModeType::GameDefault; }
-  static void DescribeFields(eng::Fields<LevelDefault>& f);
-};
-
-/// The colour-call race whose tiles' colours are laid out by hand.
-class LevelDefaultWithPredefinedColors : public LevelWithDisappearTiles {
- public:
-  ENG_COMPONENT(LevelDefaultWithPredefinedColors)
-  GameModeType GetGameMode() const override { return GameModeType::GameDefault; }
-  static void DescribeFields(eng::Fields<LevelDefaultWithPredefinedColors>& f);
-};
 
 /// The trivia variant of the colour-call race; its settings are trivia settings.
 class LevelDefaultTrivia : public LevelWithDisappearTiles {

@@ -41,10 +41,11 @@ std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 std::string SymbolList() {
   std::string out;
   for (const auto& s : kCellSymbols) {
+    if (s.content >= 0) continue;
     if (!out.empty()) out += ", ";
     out += std::string("'") + s.symbol + "' " + s.meaning;
   }
-  return out;
+  return out + ", '0' to '9' a tile of that content index";
 }
 
 const CellSymbol* FindSymbol(char c) {
@@ -206,6 +207,8 @@ std::vector<GridCell> LayOut(const Grid& grid) {
         cell.floor = static_cast<int>(f);
         cell.row = static_cast<int>(row);
         cell.column = static_cast<int>(column);
+        cell.contentIndex = symbol->content;
+        cell.line = floor.rows[rows - 1 - row].line;
         const double x = grid.originX + (static_cast<double>(column) + shift) * grid.pitch;
         const double z = grid.originZ + static_cast<double>(row) * rowPitch;
         const eng::Vector3 position{static_cast<float>(x), floor.height, static_cast<float>(z)};

@@ -24,17 +24,29 @@ enum class GridShape { Rect, Hex };
 /// What a drawn cell holds; a gap is no cell at all. Saves of other tile kinds add their symbols here.
 enum class CellKind { Tile };
 
-/// One symbol a row may hold: its kind, or none for a gap.
+/// One symbol a row may hold: its kind, or none for a gap, and for a digit the content index it gives the
+/// tile (a predefined-colour layout).
 struct CellSymbol {
   char symbol;
   std::optional<CellKind> kind;
   const char* meaning;
+  int content = -1;
 };
 
 /// Every symbol a row may hold; anything else is refused naming the file, line and column.
 inline constexpr CellSymbol kCellSymbols[] = {
     {'.', std::nullopt, "a gap"},
     {'#', CellKind::Tile, "a tile"},
+    {'0', CellKind::Tile, "a tile of content 0", 0},
+    {'1', CellKind::Tile, "a tile of content 1", 1},
+    {'2', CellKind::Tile, "a tile of content 2", 2},
+    {'3', CellKind::Tile, "a tile of content 3", 3},
+    {'4', CellKind::Tile, "a tile of content 4", 4},
+    {'5', CellKind::Tile, "a tile of content 5", 5},
+    {'6', CellKind::Tile, "a tile of content 6", 6},
+    {'7', CellKind::Tile, "a tile of content 7", 7},
+    {'8', CellKind::Tile, "a tile of content 8", 8},
+    {'9', CellKind::Tile, "a tile of content 9", 9},
 };
 
 struct GridRow {
@@ -79,6 +91,10 @@ struct GridCell {
   int floor = 0;
   int row = 0;
   int column = 0;
+  /// The content a digit gave the tile; -1 for '#'.
+  int contentIndex = -1;
+  /// Line of the file the cell's row was written on.
+  int line = 0;
   Kestrin::Utils::BasePoint point;
 };
 

@@ -7,6 +7,7 @@
 #include "tools/level_tool/islands.h"
 #include "tools/level_tool/level_template.h"
 #include "tools/level_tool/level_tool_error.h"
+#include "tools/level_tool/shuffle_tiles.h"
 #include "tools/level_tool/spawn_points.h"
 #include "tools/level_tool/tile_saves.h"
 
@@ -18,9 +19,12 @@ constexpr const char* kUsage =
     "usage: level-tool [--component TYPE] GRID TEMPLATE\n"
     "  Lays out the grid drawing GRID, saves its tiles in course order as the \"tilesPoints\" of the level\n"
     "  component of TEMPLATE (the root component holding \"tilesPoints\", or the one of type TYPE) and lists\n"
-    "  the islands of the saved layout.\n"
+    "  the islands of the saved layout. A drawing whose tiles are digits 0 to 9 also saves each tile's content\n"
+    "  index as \"tilesContentIndex\" (a predefined-colour level).\n"
     "usage: level-tool spawn-points [--seed N] TEMPLATE\n"
-    "  Places the gem and brick spawners' points on randomly drawn saved tiles of TEMPLATE.\n";
+    "  Places the gem and brick spawners' points on randomly drawn saved tiles of TEMPLATE.\n"
+    "usage: level-tool shuffle [--seed N] TEMPLATE\n"
+    "  Reorders the saved tiles of TEMPLATE's level at random (not for a predefined-colour level).\n";
 
 struct Options {
   std::string grid;
@@ -62,6 +66,40 @@ class LogToStreams {
   eng::Log::Sink previous_;
 };
 
+// The digits of a predefined-colour drawing in course order; none for a drawing of '#' only. A drawing that
+// mixes the two would leave tiles without a colour.
+std::vector<int> ContentIndexesOf(const std::vector<GridCell>& cells, const std::string& file) {
+  std::vector<int> indexes;
+  const GridCell* plain = nullptr;
+  for (const GridCell& cell : cells) {
+    if (cell.kind != CellKind::Tile) continue;
+    if (cell.contentIndex >= 0) {
+      indexes.push_back(cell.contentIndex);
+    } else if (!plain) {
+      plain = &cell;
+    }
+  }
+  if (!indexes.empty() && plain)
+    throw LevelToolError(file, plain->line,
+                         "column " + std::to_string(plain->column + 1) +
+                             ": a '#' tile in a drawing of content digits; give every tile its content (0 to 9)");
+  return indexes;
+}
+
+// The editor clamps a tile's colour to the level's weights; a drawing names it outright, so a digit past
+// them is a slip of the pen, refused where it stands.
+void RefuseDigitsPastTheWeights(const std::vector<GridCell>& cells, const eng::Json& component, const std::string& file) {
+  const auto weights = component.find("nextCountdownContentRatio");
+  if (weights == component.end() || !weights->is_array() || weights->empty()) return;
+  const int count = static_cast<int>(weights->size());
+  for (const GridCell& cell : cells)
+    if (cell.contentIndex >= count)
+      throw LevelToolError(file, cell.line,
+                           "column " + std::to_string(cell.column + 1) + ": content " + std::to_string(cell.contentIndex) +
+                               ", but the level has " + std::to_string(count) + " contents (0 to " +
+                               std::to_string(count - 1) + ")");
+}
+
 std::string PositionText(eng::Vector3 p) {
   return "(" + FloatText(p.x) + ", " + FloatText(p.y) + ", " + FloatText(p.z) + ")";
 }
@@ -85,6 +123,7 @@ std::string IslandsText(std::span<const Kestrin::Utils::BasePoint> points) {
 
 int RunLevelTool(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
   if (!args.empty() && args[0] == "spawn-points") return RunSpawnPoints(args.subspan(1), out, err);
+  if (!args.empty() && args[0] == "shuffle") return RunShuffleTiles(args.subspan(1), out, err);
   Options options;
   if (!ParseOptions(args, options)) {
     err << kUsage;
@@ -97,7 +136,11 @@ int RunLevelTool(std::span<const std::string> args, std::ostream& out, std::ostr
     LevelTemplate level = ReadLevelTemplate(options.levelTemplate, options.levelTemplate);
     eng::Json& component = LevelComponent(level, options.component);
     const auto points = PointsOf(cells, CellKind::Tile);
+    const std::vector<int> colours = ContentIndexesOf(cells, grid.file);
+    RefuseDigitsPastTheWeights(cells, component, grid.file);
     if (!SaveTilesPositions(points, component)) return kExitFailed;
+    // Only logs when a content is unused: the layout is saved anyway, as the editor did.
+    if (!colours.empty()) SavePredefinedColors(colours, component);
     WriteLevelTemplate(options.levelTemplate, level);
     out << IslandsText(points);
     return kExitSaved;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "game/levels/colour_call/default_levels.h"
 
 namespace LevelTool {
 
@@ -54,6 +55,22 @@ bool SaveTilesPositions(std::span<const Kestrin::Utils::BasePoint> points, eng::
   levelComponent["tilesPoints"] = std::move(list);
   eng::Log::Info("Tiles positions saved " + FloatText(TilesPositionsFingerprint(points)) + "!");
   return true;
+}
+
+bool SavePredefinedColors(const std::vector<int>& contentIndexes, eng::Json& levelComponent) {
+  std::vector<int> indexes = contentIndexes;
+  const auto points = levelComponent.contains("tilesPoints") && levelComponent["tilesPoints"].is_array()
+                          ? levelComponent["tilesPoints"].size()
+                          : indexes.size();
+  if (!levelComponent.contains("nextCountdownContentRatio") || !levelComponent["nextCountdownContentRatio"].is_array()) {
+    int highest = -1;
+    for (int i : indexes) highest = i > highest ? i : highest;
+    levelComponent["nextCountdownContentRatio"] = std::vector<int>(static_cast<std::size_t>(highest + 1), 1);
+  }
+  const std::size_t weights = levelComponent["nextCountdownContentRatio"].size();
+  const bool allUsed = Zarvik::Game::LevelDefaultWithPredefinedColors::FinishContentIndexSave(indexes, points, weights);
+  levelComponent["tilesContentIndex"] = indexes;
+  return allUsed;
 }
 
 }  // namespace LevelTool

@@ -3,6 +3,7 @@
 // level component and logs the fingerprint the designer compares between saves.
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/assets/content_error.h"
 #include "framework/utils/base_point.h"
@@ -25,5 +26,12 @@ eng::Json PointJson(const Kestrin::Utils::BasePoint& point);
 /// {0}!" with the fingerprint. With no points it logs the error "Trying to save tiles positions having zero
 /// tiles on scene.", leaves `levelComponent` as it was and returns false.
 bool SaveTilesPositions(std::span<const Kestrin::Utils::BasePoint> points, eng::Json& levelComponent);
+
+/// The predefined-colour save's part, after SaveTilesPositions: `contentIndexes` (one per saved point, in
+/// point order) replace the component's "tilesContentIndex", trimmed to its "tilesPoints"; the error "Only
+/// {0} of {1} content used. All tile content should be used." is logged when the distinct indexes are not as
+/// many as the component's "nextCountdownContentRatio" weights. A component without weights gets a weight
+/// of 1 for every content up to the highest index used. Returns whether every content is used.
+bool SavePredefinedColors(const std::vector<int>& contentIndexes, eng::Json& levelComponent);
 
 }  // namespace LevelTool

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -184,6 +185,60 @@ TEST_F(LevelToolCli, TheExecutableSavesOnStdoutAndRefusesOnStderr) {
   EXPECT_NE(r.err.find("missing_pitch.grid:4: missing header \"pitch\""), std::string::npos) << r.err;
 
   EXPECT_EQ(RunBinary("").exitCode, 2);
+}
+
+TEST_F(LevelToolCli, ADrawingOfDigitsSavesEachTilesContentAndLogsUnusedContents) {
+  const std::string file = Template("predefined.tpl.json");
+  const ToolRun r = Tool({Grid("colours.grid"), file});
+  ASSERT_EQ(r.exitCode, LevelTool::kExitSaved) << r.err;
+  // Saved anyway, as the editor did; the designer is told a colour is missing.
+  EXPECT_EQ(r.err, "Only 3 of 4 content used. All tile content should be used.\n");
+  const eng::Json after = eng::ReadJsonFile(file, file);
+  const eng::Json& level = after["components"][0];
+  EXPECT_EQ(level["tilesPoints"].size(), 6u);
+  EXPECT_EQ(level["tilesContentIndex"], eng::Json::parse("[0, 1, 0, 2, 2, 1]")) << "course order, trimmed to the points";
+  EXPECT_EQ(level["nextCountdownContentRatio"], eng::Json::parse("[1, 1, 1, 1]"));
+
+  // A '#' among digits would leave a tile without its colour: refused, the template untouched.
+  const std::string bytes = ReadBytes(file);
+  const ToolRun mixed = Tool({Grid("colours_mixed.grid"), file});
+  EXPECT_EQ(mixed.exitCode, LevelTool::kExitFailed);
+  EXPECT_NE(mixed.err.find("colours_mixed.grid:7: column 2: a '#' tile in a drawing of content digits"), std::string::npos)
+      << mixed.err;
+  EXPECT_EQ(ReadBytes(file), bytes);
+
+  // A digit past the level's contents is refused where it stands.
+  const std::string past = (dir_ / "past.grid").string();
+  WriteBytes(past, "origin 0 0\npitch 2\nshape rect\nfloor 0\n0123\n4\n");
+  const ToolRun refused = Tool({past, file});
+  EXPECT_EQ(refused.exitCode, LevelTool::kExitFailed);
+  EXPECT_NE(refused.err.find("past.grid:6: column 1: content 4, but the level has 4 contents (0 to 3)"), std::string::npos)
+      << refused.err;
+  EXPECT_EQ(ReadBytes(file), bytes);
+}
+
+TEST_F(LevelToolCli, ShuffleReordersTheSavedPointsEachOnceAndRefusesAPredefinedLevel) {
+  const std::string file = Template();
+  ASSERT_EQ(Tool({Grid("rect.grid"), file}).exitCode, LevelTool::kExitSaved);
+  const eng::Json before = eng::ReadJsonFile(file, file)["components"][0]["tilesPoints"];
+  const ToolRun r = Tool({"shuffle", "--seed", "3", file});
+  ASSERT_EQ(r.exitCode, LevelTool::kExitSaved) << r.err;
+  EXPECT_EQ(r.out, "Shuffled 6 tiles positions.\n");
+  const eng::Json after = eng::ReadJsonFile(file, file)["components"][0]["tilesPoints"];
+  EXPECT_NE(after, before);
+  std::vector<std::string> a, b;
+  for (const auto& p : before) a.push_back(p.dump());
+  for (const auto& p : after) b.push_back(p.dump());
+  std::sort(a.begin(), a.end());
+  std::sort(b.begin(), b.end());
+  EXPECT_EQ(a, b) << "every point once";
+
+  const std::string predefined = Template("predefined.tpl.json");
+  const std::string bytes = ReadBytes(predefined);
+  const ToolRun refused = Tool({"shuffle", predefined});
+  EXPECT_EQ(refused.exitCode, LevelTool::kExitFailed);
+  EXPECT_NE(refused.err.find("predefined-colour level"), std::string::npos) << refused.err;
+  EXPECT_EQ(ReadBytes(predefined), bytes);
 }
 
 }  // namespace
