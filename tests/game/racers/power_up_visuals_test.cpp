@@ -9,6 +9,7 @@
 #include "engine/core/transform.h"
 #include "game/racers/power_up_visuals/power_up_visuals.h"
 #include "tests/game/racers/racer_world.h"
+#include "tests/game/racers/shipped_racer.h"
 
 namespace {
 
@@ -176,6 +177,27 @@ TEST(PowerUpVisuals, ThePogoStickShowsWhileHoppingAndItsShadowLiesOnTheGround) {
   EXPECT_NEAR(at.z, 2, 1e-4f);
   EXPECT_NEAR(at.y, racer.movement->GetGroundRaycastPositionY(), 1e-4f);
   EXPECT_NEAR(at.y, 0.5f, 1e-3f) << "on the floor's top";
+}
+
+TEST(PowerUpVisuals, TheShippedRacerShowsNoneUntilItsPowerUpsArrive) {
+  shipped_racer::ShippedRacerWorld world;
+  Character* racer = world.Spawn({0, 0, 0});
+  world.host.Step(2);
+  eng::Transform* root = racer->GetTransform();
+  const auto shown = [root](const char* path) {
+    eng::Transform* t = root->Find(path);
+    EXPECT_NE(t, nullptr) << path;
+    return t && t->GetGameObject()->IsActiveInHierarchy();
+  };
+  for (const char* path : {"PowerUps/Bat", "PowerUps/Trajectory", "PowerUps/Shields", "PowerUps/Ball", "PowerUps/Pogo/Stick"})
+    EXPECT_FALSE(shown(path)) << path;
+  ASSERT_TRUE(racer->TryPickUpBaseballBat(2));
+  EXPECT_TRUE(shown("PowerUps/Bat"));
+  EXPECT_FALSE(racer->TryPickUpBombThrower(1)) << "not while the bat holds pushes";
+  racer->GetBaseballBat()->ResetBaseballBat();
+  EXPECT_FALSE(shown("PowerUps/Bat"));
+  ASSERT_TRUE(racer->TryPickUpBombThrower(1));
+  EXPECT_TRUE(shown("PowerUps/Trajectory"));
 }
 
 }  // namespace
