@@ -177,6 +177,7 @@ TEST(CharacterAnimator, TheShippedControllerRunsStandsJumpsAndLands) {
 
 TEST(CharacterAnimator, AHandPushLandsOnAPushableRacerAtThePushClipsMoment) {
   ShippedRacerWorld world;
+  world.host.Logs().Clear();  // from here on the racers, their controller and clips warn of nothing
   Character* player = world.Spawn({0, 0, 0});
   Character* bot = world.Spawn({0, 0, 1.4f}, true);
   eng::Animator& a = *ShippedRacerWorld::AnimatorOf(player);
@@ -205,6 +206,8 @@ TEST(CharacterAnimator, AHandPushLandsOnAPushableRacerAtThePushClipsMoment) {
   EXPECT_LT(timeBefore, 0.5f);
   EXPECT_GE(pushTimeThen, 0.5f) << "the push clip's event sits at half the clip";
   EXPECT_LT(pushTimeThen, 0.5f + 1.0f / 64 / 0.5f + 1e-4f) << "within a frame of it";
+  for (const auto type : {eng::LogType::Warning, eng::LogType::Error})
+    for (const auto& entry : world.host.Logs().OfType(type)) ADD_FAILURE() << entry.message;
 }
 
 }  // namespace
