@@ -203,6 +203,7 @@ std::shared_ptr<Mesh> Gauge(Vector3 size) {
 
 std::shared_ptr<Mesh> Bag(float radius, int segments) {
   constexpr float kFlat = 0.2f;
+  constexpr float kSwell = 0.2f;
   std::shared_ptr<Mesh> mesh = Sphere(radius, segments);
   mesh->SetName("Bag");
   const std::vector<Vector3> round = mesh->Vertices();
@@ -218,6 +219,10 @@ std::shared_ptr<Mesh> Bag(float radius, int segments) {
   mesh->SetVertices(std::move(flat));
   mesh->SetNormals(std::move(flatNormals));
   mesh->AddBlendShape("Inflate", std::move(dv), std::move(dn));
+  // Wider at the sides, so an airbag can swell past round as it blows up.
+  std::vector<Vector3> swell(round.size());
+  for (std::size_t i = 0; i < round.size(); ++i) swell[i] = {round[i].x * kSwell, 0, round[i].z * kSwell};
+  mesh->AddBlendShape("Swell", std::move(swell));
   return mesh;
 }
 

@@ -35,8 +35,9 @@ std::shared_ptr<Mesh> Plane(float width = 10.0f, float depth = 10.0f, int segmen
 /// filled from the -x end. 24 vertices, 12 triangles.
 std::shared_ptr<Mesh> Gauge(Vector3 size = {1, 0.2f, 0.2f});
 
-/// A bag lying flat: a sphere of `radius` squashed to a fifth of its height, with one blend shape,
-/// "Inflate", that blows it up into the full sphere (normals included). The vertices of Sphere.
+/// A bag lying flat: a sphere of `radius` squashed to a fifth of its height, with two blend shapes:
+/// "Inflate" (0) blows it up into the full sphere (normals included), "Swell" (1) widens it by a fifth
+/// across x and z. The vertices of Sphere.
 std::shared_ptr<Mesh> Bag(float radius = 0.5f, int segments = 24);
 
 }  // namespace eng::ProceduralMesh

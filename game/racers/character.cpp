@@ -25,6 +25,7 @@
 #include "game/racers/character/state_name.h"
 #include "game/racers/course/baseball_bat.h"
 #include "game/racers/jetpack/character_jetpack.h"
+#include "game/racers/obstacles/obstacles.h"
 
 namespace Zarvik::Game {
 
@@ -285,9 +286,15 @@ bool Character::TryTriggerSecondFloorTrigger(eng::Collider& other) {
   return true;
 }
 
-bool Character::TryCollideWithObstacle(const eng::Contact& /*contact*/) {
-  // The course has no obstacles yet; they arrive with their own work and knock the racer over from here.
-  return false;
+bool Character::TryCollideWithObstacle(const eng::Contact& contact) {
+  IObstacle* obstacle = contact.other ? contact.other->GetComponent<IObstacle>() : nullptr;
+  if (!obstacle) return false;
+  if (!obstacle->IsCharacterEligibleForPush(*this)) return true;
+  const eng::Vector3 point = contact.point;
+  if (!TryPushRagdoll(obstacle->GetCharacterPushDirection(*this, point), obstacle->GetPushForce())) return true;
+  obstacle->OnInteractedWithCharacter(*this);
+  onHitByObstacle.Invoke(point);
+  return true;
 }
 
 bool Character::TryPushOtherCharacterOnCollision(const eng::Contact& contact) {

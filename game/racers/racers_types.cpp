@@ -2,6 +2,9 @@
 
 #include "engine/assets/content_validation.h"
 #include "engine/assets/type_registry.h"
+#include "game/racers/animation/character_animator.h"
+#include "game/racers/animation/character_ragdoll_presets.h"
+#include "game/racers/animation/racer_animation_checks.h"
 #include "game/racers/bot_settings_manager.h"
 #include "game/racers/bots_managers.h"
 #include "game/racers/character.h"
@@ -13,8 +16,12 @@
 #include "game/racers/finish_pedestal.h"
 #include "game/racers/jetpack/character_jetpack.h"
 #include "game/racers/level_booster_selection.h"
+#include "game/racers/obstacles/course_objects.h"
+#include "game/racers/obstacles/obstacles.h"
 #include "game/racers/player/player_dev_keys.h"
 #include "game/racers/player_manager.h"
+#include "game/racers/power_up_visuals/bomb.h"
+#include "game/racers/power_up_visuals/power_up_visuals.h"
 
 namespace Zarvik {
 
@@ -30,6 +37,19 @@ void RegisterRacersTypes() {
   ENG_REGISTER_COMPONENT(Game::CharacterJetpackParticle);
   ENG_REGISTER_COMPONENT(Game::BaseballBat);
   ENG_REGISTER_COMPONENT(Game::BombThrower);
+  ENG_REGISTER_COMPONENT(Game::CharacterAnimator);
+  ENG_REGISTER_COMPONENT(Game::CharacterAnimatorCallback);
+  ENG_REGISTER_COMPONENT(Game::CharacterRagdollPresets);
+  ENG_REGISTER_COMPONENT(Game::RandomBotMeshOnEnable);
+  // Power-up visuals on the racer's model.
+  ENG_REGISTER_COMPONENT(Game::BaseballBatVisual);
+  ENG_REGISTER_COMPONENT(Game::BombPowerUpTrajectoryVisulizator);
+  ENG_REGISTER_COMPONENT(Game::GiantShields);
+  ENG_REGISTER_COMPONENT(Game::RunballPowerUpScaler);
+  ENG_REGISTER_COMPONENT(Game::PogoJumpVisualStick);
+  ENG_REGISTER_COMPONENT(Game::PogoJumpStickShadow);
+  ENG_REGISTER_COMPONENT(Game::RunballRotation);
+  ENG_REGISTER_COMPONENT(Game::CharactersHitParticlesManager);
   ENG_REGISTER_COMPONENT(Game::PlayerManager);
   ENG_REGISTER_COMPONENT(Game::PlayerDevKeys);
   ENG_REGISTER_COMPONENT(Game::BotManager);
@@ -42,9 +62,22 @@ void RegisterRacersTypes() {
   ENG_REGISTER_COMPONENT(Game::CharacterSecondFloorTrigger);
   ENG_REGISTER_COMPONENT(Game::LevelBoosterSelection);
   ENG_REGISTER_COMPONENT(Game::CharacterJetpackFuel);
+  ENG_REGISTER_COMPONENT(Game::IObstacle);
+  ENG_REGISTER_COMPONENT(Game::ObstacleWithDirection);
+  ENG_REGISTER_COMPONENT(Game::AirbagObstacle);
+  ENG_REGISTER_COMPONENT(Game::PressureBallObstacle);
+  ENG_REGISTER_COMPONENT(Game::CheckpointFlag);
+  // Pooled effects.
+  ENG_REGISTER_COMPONENT(Game::BombExplosionParticle);
+  ENG_REGISTER_COMPONENT(Game::CharactersHitParticle);
+  ENG_REGISTER_COMPONENT(Game::Bomb);
   eng::ContentValidation::AddComponentCheck<Game::Character>(&Game::CheckCharacterContent);
   eng::ContentValidation::AddComponentCheck<Game::CharacterMovement>(&Game::CheckCharacterMovementContent);
   eng::ContentValidation::AddAssetCheck<Game::GameSettings>(&Game::CheckJetpackSettings);
+  eng::ContentValidation::AddComponentCheck<Game::CharacterAnimator>(&Game::CheckCharacterAnimatorContent);
+  eng::ContentValidation::AddComponentCheck<Game::CharacterRagdollPresets>(&Game::CheckCharacterRagdollPresetsContent);
+  eng::ContentValidation::AddComponentCheck<Game::AirbagObstacle>(&Game::CheckAirbagContent);
+  eng::ContentValidation::AddAssetCheck<Game::GameSettings>(&Game::CheckBombSettings);
 }
 
 }  // namespace Zarvik

@@ -18,7 +18,8 @@ Character* Player() {
 
 void PlayerDevKeys::DescribeFields(eng::Fields<PlayerDevKeys>& f) {
   f("knockOverKey", &PlayerDevKeys::knockOverKey)("jetpackKey", &PlayerDevKeys::jetpackKey)(
-      "jetpackDuration", &PlayerDevKeys::jetpackDuration);
+      "jetpackDuration", &PlayerDevKeys::jetpackDuration)("batKey", &PlayerDevKeys::batKey)("batPushes",
+                                                                                             &PlayerDevKeys::batPushes);
 }
 
 bool PlayerDevKeys::KnockOver() {
@@ -34,9 +35,15 @@ bool PlayerDevKeys::GiveJetpack() {
   return c->TryPickUpJetpack(true, jetpackDuration, jetpackDuration);
 }
 
+bool PlayerDevKeys::GiveBaseballBat() {
+  Character* c = Player();
+  return c && c->TryPickUpBaseballBat(batPushes);
+}
+
 void PlayerDevKeys::OnFrame() {
   if (eng::Input::GetKeyDown(eng::KeyFromName(knockOverKey))) KnockOver();
   if (eng::Input::GetKeyDown(eng::KeyFromName(jetpackKey))) GiveJetpack();
+  if (eng::Input::GetKeyDown(eng::KeyFromName(batKey))) GiveBaseballBat();
 }
 
 }  // namespace Zarvik::Game

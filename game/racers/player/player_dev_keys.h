@@ -1,6 +1,6 @@
 #pragma once
 // Development keys for trying the player's racer in the window: one knocks it over, one gives it a
-// jetpack. They act only while the racer runs, as the power-ups and pushes of a race would.
+// jetpack, one a bat. They act only while the racer runs, as the power-ups and pushes of a race would.
 #include <string>
 
 #include "engine/assets/fields_fwd.h"
@@ -17,11 +17,15 @@ class PlayerDevKeys : public Kestrin::Core::Base {
   std::string jetpackKey = "Right";
   /// Seconds of flight the jetpack key gives.
   float jetpackDuration = 3;
+  std::string batKey = "Up";
+  int batPushes = 3;
 
   /// The player's racer pushed over backwards, as a rival's push would; false when it cannot be.
   bool KnockOver();
   /// A power-up jetpack of jetpackDuration seconds for the player's racer.
   bool GiveJetpack();
+  /// A bat of batPushes pushes for the player's racer, as the power-up would give.
+  bool GiveBaseballBat();
 
   static void DescribeFields(eng::Fields<PlayerDevKeys>& f);
 
