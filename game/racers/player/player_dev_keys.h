@@ -1,6 +1,7 @@
 #pragma once
 // Development keys for trying the player's racer in the window: one knocks it over, one gives it a
-// jetpack. They act only while the racer runs, as the power-ups and pushes of a race would.
+// jetpack, and one each the giant, the run ball, the pogo stick and the frozen look (pressed again, it thaws).
+// They act only while the racer runs, as the power-ups and pushes of a race would.
 #include <string>
 
 #include "engine/assets/fields_fwd.h"
@@ -15,13 +16,24 @@ class PlayerDevKeys : public Kestrin::Core::Base {
   /// Key names as eng::KeyName writes them.
   std::string knockOverKey = "Left";
   std::string jetpackKey = "Right";
+  std::string giantKey = "G";
+  std::string runBallKey = "B";
+  std::string pogoKey = "J";
+  std::string freezeKey = "F";
   /// Seconds of flight the jetpack key gives.
   float jetpackDuration = 3;
+  /// Seconds the giant, the run ball and the pogo stick last.
+  float powerUpDuration = 5;
 
   /// The player's racer pushed over backwards, as a rival's push would; false when it cannot be.
   bool KnockOver();
   /// A power-up jetpack of jetpackDuration seconds for the player's racer.
   bool GiveJetpack();
+  bool GiveGiant();
+  bool GiveRunBall();
+  bool GivePogo();
+  /// Freezes the running racer, or thaws a frozen one.
+  bool ToggleFreeze();
 
   static void DescribeFields(eng::Fields<PlayerDevKeys>& f);
 
