@@ -44,7 +44,7 @@ std::string LevelJson() {
   }
   std::string children = R"({"name": "End", "position": [0, 0, 42]},
     {"name": "Podium", "position": [0, 0, 44], "components": [{"$type": "FinishPedestal",
-      "pedestalPoints1": [{"$ref": "Podium/A"}], "pedestalPoints123": [{"$ref": "Podium/A"}, {"$ref": "Podium/B"}, {"$ref": "Podium/C"}]}],
+      "pedestalPoints1": {"points": [{"$ref": "Podium/A"}]}, "pedestalPoints123": {"points": [{"$ref": "Podium/A"}, {"$ref": "Podium/B"}, {"$ref": "Podium/C"}]}}],
      "children": [{"name": "A"}, {"name": "B"}, {"name": "C"}]})";
   for (int i = 6; i < kTemplateObjects; ++i)
     children += R"(, {"name": "Prop", "position": [)" + std::to_string(i % 40) + ", 1, " + std::to_string(i / 40) +

@@ -11,5 +11,6 @@ void RegisterToolsTypes();
 void RegisterSamplesTypes();
 void RegisterRaceDriverTypes();
 void RegisterMovingBackgroundTypes();
+void RegisterRotatorTypes();
 
 }  // namespace Tools

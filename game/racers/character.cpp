@@ -29,19 +29,6 @@
 
 namespace Zarvik::Game {
 
-// ---- turn controller stand-in ----
-
-void CharacterTurnController::OnEnabled() {
-  listening.Add(GameEvents::AfterGenerationPreReset, Kestrin::Bind<&CharacterTurnController::OnAfterGenerationPreReset>(this));
-}
-
-void CharacterTurnController::OnDisabled() {
-  Base::OnDisabled();
-  listening.Clear();
-}
-
-void CharacterTurnController::OnAfterGenerationPreReset() { turnDirection = eng::Vector3::Forward(); }
-
 // ---- the character ----
 
 void Character::DescribeFields(eng::Fields<Character>& f) {
@@ -589,16 +576,6 @@ void Character::CharacterStateStop::OnEnter() { host->StopMovement(); }
 void Character::CharacterStateFallOut::OnEnter() {
   host->StopMovement();
   host->onFallOut.Invoke();
-}
-
-void Character::CharacterStateFinishPedestalDecision::OnEnter() {
-  // The podium jump comes with the finish's own work; until then every finisher turns around.
-  host->ChangeState(&host->stateFinishRotateAround);
-}
-
-void Character::CharacterStateFinishRotateAround::OnEnter() {
-  host->StopMovement();
-  host->onFinishedRotateAround.Invoke();
 }
 
 }  // namespace Zarvik::Game

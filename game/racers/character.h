@@ -2,6 +2,7 @@
 // One racer, player or bot: the only way to move, stop, reset, respawn, freeze, push, knock over or power
 // up a racer. Controllers and course objects command it; it runs a state machine and tells its movement,
 // jetpack, bat and bomb thrower what to do, and reports what happens through its event lists.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,11 @@
 #include "framework/core/state_machine.h"
 #include "framework/events/subscriptions.h"
 #include "game/flow/game_settings.h"
+#include "engine/core/routine.h"
 #include "game/racers/character/callback_list.h"
+#include "game/racers/character/character_respawn.h"
+#include "game/racers/character/character_turn_controller.h"
+#include "game/skins/power_up_type.h"
 #include "game/racers/movement/character_movement.h"
 
 namespace eng {
@@ -33,30 +38,6 @@ class BaseballBat;
 class BombThrower;
 class CharacterGroundPoint;
 class CharacterJetpack;
-
-/// The track direction the racer follows. Turns come with the course's turn triggers; a reset points it
-/// forward again.
-class CharacterTurnController : public Kestrin::Core::Base {
- public:
-  ENG_COMPONENT(CharacterTurnController)
-  eng::Vector3 turnDirection = eng::Vector3::Forward();
-
- protected:
-  void OnEnabled() override;
-  void OnDisabled() override;
-
- private:
-  void OnAfterGenerationPreReset();
-  Kestrin::SubscriptionSet listening;
-};
-
-/// Where a racer comes back after a fall: the checkpoints reached in the current level.
-class CharacterRespawn : public Kestrin::Core::Base {
- public:
-  ENG_COMPONENT(CharacterRespawn)
-  /// Checkpoints reached in the current level; there are none on the course yet, so 0.
-  int GetRespawnZoneIndex() const { return 0; }
-};
 
 class Character : public Kestrin::Core::Base {
  public:
@@ -111,18 +92,65 @@ class Character : public Kestrin::Core::Base {
     void StopThrowingBombs();
     bool isDetectingNearCharactersForPush = false;
   };
-  // The power-up and finish states come with their own work; until then they only hold the racer.
-  class CharacterStateMoveGiant : public CharacterState {
+  /// What the three timed power-up states share: a length, the time counted so far and the routine that
+  /// runs them. The fields are written by pick-ups and extensions whether or not the state is current.
+  class CharacterStatePowerUp : public CharacterState {
    public:
-    using CharacterState::CharacterState;
+    CharacterStatePowerUp(Character* host, PowerUpType type) : CharacterState(host), type(type) {}
+    void SetPowerUpDuration(float duration) { powerUpDuration = duration; }
+    /// The time left grows by `extra` and the count starts again from a full bar.
+    void AddPowerUpDuration(float extra);
+    void RunPowerUp();
+    void StopPowerUp();
+    bool IsPowerUpRunning() const { return powerUpRoutine.IsRunning(); }
+    /// PowerUpActivated, the growth (giant only), the active time reporting the share left before each
+    /// frame and no last report, the shrinking (giant only), PowerUpDeactivated and back to Move.
+    eng::Routine PowerUpRoutine();
+    /// Seconds the giant takes to grow and to shrink; 0 for the others.
+    virtual float ScaleTime() const { return 0; }
+    virtual void SetGiantScale(float /*g*/) {}
+    virtual void OnGrown() {}
+    virtual void OnShrunk() {}
+    // Shared by the three: the finish, fall-out and second floor as in Move, pushes on collision.
+    void OnContactStarted(const eng::Contact& contact) override;
+    void OnVolumeEntered(eng::Collider& other) override;
+    void SetIsMoving(bool moving) override;
+    void SetDirectionInput(eng::Vector3 direction) override;
+
+    const PowerUpType type;
+    float powerUpPassedDuration = 0;
+    float powerUpDuration = 0;
+    eng::RoutineHandle powerUpRoutine;
+
+   protected:
+    /// The routine's last step: the power-up reports its end and hands the racer back to Move.
+    void FinishPowerUp();
   };
-  class CharacterStateMoveRunBall : public CharacterState {
+  class CharacterStateMoveGiant : public CharacterStatePowerUp {
    public:
-    using CharacterState::CharacterState;
+    explicit CharacterStateMoveGiant(Character* host) : CharacterStatePowerUp(host, PowerUpType::giant) {}
+    void OnEnter() override;
+    void OnExit() override;
+    void OnRespawned() override;
+    float ScaleTime() const override { return 0.2f; }
+    void SetGiantScale(float g) override;
+    void OnGrown() override { host->onEnterGiantStateScaleFinished.Invoke(); }
+    void OnShrunk() override { host->onExitGiantStateScaleFinished.Invoke(); }
+    void ScaleToDefault();
+    float capsuleColliderDefaultRadius = 0;
   };
-  class CharacterStateMovePogoJump : public CharacterState {
+  class CharacterStateMoveRunBall : public CharacterStatePowerUp {
    public:
-    using CharacterState::CharacterState;
+    explicit CharacterStateMoveRunBall(Character* host) : CharacterStatePowerUp(host, PowerUpType::ball) {}
+    void OnEnter() override;
+    void OnExit() override;
+    void OnRespawned() override;
+  };
+  class CharacterStateMovePogoJump : public CharacterStatePowerUp {
+   public:
+    explicit CharacterStateMovePogoJump(Character* host) : CharacterStatePowerUp(host, PowerUpType::pogo_jump) {}
+    void OnEnter() override;
+    void OnExit() override;
   };
   class CharacterStateRagdoll : public CharacterState {
    public:
@@ -159,10 +187,14 @@ class Character : public Kestrin::Core::Base {
    public:
     using CharacterState::CharacterState;
     void OnEnter() override;
+    void RotateAround();
   };
   class CharacterStateFinishPedestal : public CharacterState {
    public:
     using CharacterState::CharacterState;
+    void OnEnter() override;
+    void RotateToPedestal(eng::Vector3 p);
+    void MoveToPedestal(eng::Vector3 p, std::function<void()> onFinish);
   };
 
   static constexpr const char* RagdollSequenceId = "rd";
@@ -245,6 +277,25 @@ class Character : public Kestrin::Core::Base {
   std::vector<Character*> GetNearCharactersUtil(Predicate predicate);
   void AttachAnimator();
   void AttachRagdollPuppet();
+
+  // Timed power-ups: states of their own. The giant and the run ball start from every state but Ragdoll,
+  // so they also bring a fallen, stopped or finished racer back into the race; the pogo only from Move.
+  bool IsGiantActivated() const { return IsGiant(); }
+  bool CanMakeGiant() const { return !IsRagdoll(); }
+  bool TryMakeGiant(float duration);
+  void AddDurationToGiant(float extra) { stateMoveGiant.AddPowerUpDuration(extra); }
+  bool IsRunBallActivated() const { return machine.Current() == &stateMoveRunBall; }
+  bool CanPickUpRunball() const { return !IsRagdoll(); }
+  bool TryPickUpRunball(float duration);
+  void AddDurationToRunBall(float extra) { stateMoveRunBall.AddPowerUpDuration(extra); }
+  bool IsPogoJumpActivated() const { return machine.Current() == &statePogoJump; }
+  bool CanPickUpPogoJump() const { return IsMove(); }
+  bool TryPickUpPogoJump(float duration);
+  void AddDurationToPogoJump(float extra) { statePogoJump.AddPowerUpDuration(extra); }
+  bool IsFinished() const {
+    const auto* s = machine.Current();
+    return s == &stateFinishPedestalDecision || s == &stateFinishPedestal || s == &stateFinishRotateAround;
+  }
 
   // Power-ups held by the racer's components.
   bool IsJetpackActivated() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/assets/fields.h"
+#include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "framework/events/callback.h"
 #include "game/flow/game_events.h"
@@ -12,31 +13,68 @@
 
 namespace Zarvik::Game {
 
+void FinishPedestal::PedestalInfo::DescribeFields(eng::Fields<PedestalInfo>& f) {
+  f("mesh", &PedestalInfo::mesh)("points", &PedestalInfo::points);
+}
+
+void FinishPedestal::PedestalInfo::Show() {
+  if (eng::GameObject* m = mesh.Get()) m->SetActive(true);
+}
+
+void FinishPedestal::PedestalInfo::Hide() {
+  if (eng::GameObject* m = mesh.Get()) m->SetActive(false);
+}
+
 void FinishPedestal::DescribeFields(eng::Fields<FinishPedestal>& f) {
   f("pedestalPoints1", &FinishPedestal::pedestalPoints1)("pedestalPoints123", &FinishPedestal::pedestalPoints123);
 }
 
-void FinishPedestal::OnEnabled() {
-  listening.Add(GameEvents::AfterGenerationReset, Kestrin::Bind<&FinishPedestal::OnAfterGenerationReset>(this));
+void FinishPedestal::OnCreated() {
+  Base::OnCreated();
+  listening.Add(GameEvents::AfterGenerationReset, Kestrin::Bind<&FinishPedestal::ResetCharactersOnPedestal>(this));
 }
 
-void FinishPedestal::OnDisabled() {
-  Base::OnDisabled();
+void FinishPedestal::OnDestroyed() {
   listening.Clear();
+  Base::OnDestroyed();
 }
 
-void FinishPedestal::OnAfterGenerationReset() { characters.clear(); }
-
-int FinishPedestal::GetPlacesCount() const {
+bool FinishPedestal::IsOnly1PlaceToWin() const {
   const auto* manager = Global::GlobalGameManager::GetInstance();
-  if (manager && manager->IsGameState() && manager->TryGetGameState()->GetGameModeType() == GameModeType::GameTrellon)
-    return 1;
-  return MaxPlacesCount;
+  return manager && manager->IsGameState() &&
+         manager->TryGetGameState()->GetGameModeType() == GameModeType::GameTrellon;
+}
+
+const FinishPedestal::PedestalInfo& FinishPedestal::GetCurrentPedestalInfo() const {
+  return IsOnly1PlaceToWin() ? pedestalPoints1 : pedestalPoints123;
+}
+
+const std::vector<eng::Ref<eng::Transform>>& FinishPedestal::GetCurrentCharacterPoints() const {
+  return GetCurrentPedestalInfo().points;
+}
+
+int FinishPedestal::GetPlacesCount() const { return static_cast<int>(GetCurrentCharacterPoints().size()); }
+
+bool FinishPedestal::HasAvailablePlaces() const {
+  return static_cast<int>(charactersOnPedestal.size()) < GetPlacesCount();
+}
+
+eng::Transform* FinishPedestal::GetNextAvailablePlacePoint() const {
+  const auto& points = GetCurrentCharacterPoints();
+  const std::size_t next = charactersOnPedestal.size();
+  return next < points.size() ? points[next].Get() : nullptr;
+}
+
+void FinishPedestal::AddCharacterOnPedestal(Character* character) {
+  charactersOnPedestal.emplace_back(character);
+  if (static_cast<int>(charactersOnPedestal.size()) == GetPlacesCount()) GameEvents::FinishPedestalLimitReached.Call();
+}
+
+bool FinishPedestal::ContainsCharacterOnPedestal(const Character* character) const {
+  return std::find(charactersOnPedestal.begin(), charactersOnPedestal.end(), character) != charactersOnPedestal.end();
 }
 
 bool FinishPedestal::HasPlayerOnPedestal() const { return GetPlayerPlaceIndexOrNone() >= 0; }
-
-bool FinishPedestal::HasAvailablePlaces() const { return static_cast<int>(GetCharacters().size()) < GetPlacesCount(); }
 
 int FinishPedestal::GetPlayerPlaceIndex() const { return std::max(0, GetPlayerPlaceIndexOrNone()); }
 
@@ -44,31 +82,41 @@ int FinishPedestal::GetPlayerPlaceIndexOrNone() const {
   const auto* player = PlayerManager::GetInstance();
   const Character* own = player ? player->character.Get() : nullptr;
   if (!own) return -1;
-  const std::vector<Character*> on = GetCharacters();
-  const auto it = std::find(on.begin(), on.end(), own);
-  return it == on.end() ? -1 : static_cast<int>(it - on.begin());
+  const auto it = std::find(charactersOnPedestal.begin(), charactersOnPedestal.end(), own);
+  return it == charactersOnPedestal.end() ? -1 : static_cast<int>(it - charactersOnPedestal.begin());
 }
 
 std::vector<Character*> FinishPedestal::GetCharacters() const {
   std::vector<Character*> out;
-  for (const auto& c : characters)
+  for (const auto& c : charactersOnPedestal)
     if (Character* live = c.Get()) out.push_back(live);
   return out;
 }
 
+void FinishPedestal::ResetCharactersOnPedestal() {
+  charactersOnPedestal.clear();
+  ShowPedestalForABTest();
+}
+
+void FinishPedestal::ShowPedestalForABTest() {
+  // The two variants may share a model: hide first so that the active one ends shown.
+  if (IsOnly1PlaceToWin()) {
+    pedestalPoints123.Hide();
+    pedestalPoints1.Show();
+  } else {
+    pedestalPoints1.Hide();
+    pedestalPoints123.Show();
+  }
+}
+
 bool FinishPedestal::TryTakePlace(Character* character) {
-  if (!character || !HasAvailablePlaces()) return false;
-  const std::vector<Character*> on = GetCharacters();
-  if (std::find(on.begin(), on.end(), character) != on.end()) return false;
-  const std::size_t place = on.size();
-  characters.emplace_back(character);
-  const auto& points = GetPlacesCount() == 1 ? pedestalPoints1 : pedestalPoints123;
-  if (place < points.size())
-    if (eng::Transform* point = points[place].Get()) {
-      character->GetTransform()->SetPosition(point->GetPosition());
-      character->GetTransform()->SetRotation(point->GetRotation());
-    }
-  if (!HasAvailablePlaces()) GameEvents::FinishPedestalLimitReached.Call();
+  if (!character || !HasAvailablePlaces() || ContainsCharacterOnPedestal(character)) return false;
+  eng::Transform* point = GetNextAvailablePlacePoint();
+  if (point) {
+    character->GetTransform()->SetPosition(point->GetPosition());
+    character->GetTransform()->SetRotation(point->GetRotation());
+  }
+  AddCharacterOnPedestal(character);
   return true;
 }
 

@@ -8,13 +8,17 @@
 #include "game/racers/bot_settings_manager.h"
 #include "game/racers/bots_managers.h"
 #include "game/racers/character.h"
+#include "game/racers/character/character_freeze_visual.h"
 #include "game/racers/character/character_ground_point.h"
+#include "game/racers/character/fallio_character_shadow.h"
 #include "game/racers/character/course_triggers.h"
 #include "game/racers/character/racer_content_checks.h"
 #include "game/racers/character_jetpack_fuel.h"
 #include "game/racers/course/baseball_bat.h"
+#include "game/racers/course/course_content_checks.h"
 #include "game/racers/finish_pedestal.h"
 #include "game/racers/jetpack/character_jetpack.h"
+#include "game/racers/jetpack/character_jetpack_fuel_indicator.h"
 #include "game/racers/level_booster_selection.h"
 #include "game/racers/obstacles/course_objects.h"
 #include "game/racers/obstacles/obstacles.h"
@@ -32,9 +36,13 @@ void RegisterRacersTypes() {
   ENG_REGISTER_COMPONENT(Game::CharacterTurnController);
   ENG_REGISTER_COMPONENT(Game::CharacterRespawn);
   ENG_REGISTER_COMPONENT(Game::CharacterGroundPoint);
+  ENG_REGISTER_COMPONENT(Game::CharacterFreezeVisual);
+  ENG_REGISTER_COMPONENT(Game::FallioCharacterShadow);
   ENG_REGISTER_COMPONENT(Game::CharacterJetpack);
   ENG_REGISTER_COMPONENT(Game::CharacterJetpackModel);
   ENG_REGISTER_COMPONENT(Game::CharacterJetpackParticle);
+  ENG_REGISTER_COMPONENT(Game::CharacterJetpackFuelIndicator);
+  ENG_REGISTER_COMPONENT(Game::CharacterJetpackFuelIndicatorBlendShape);
   ENG_REGISTER_COMPONENT(Game::BaseballBat);
   ENG_REGISTER_COMPONENT(Game::BombThrower);
   ENG_REGISTER_COMPONENT(Game::CharacterAnimator);
@@ -57,6 +65,11 @@ void RegisterRacersTypes() {
   ENG_REGISTER_COMPONENT(Game::BotSettingsManager);
   // Course objects on level templates.
   ENG_REGISTER_COMPONENT(Game::FinishPedestal);
+  ENG_REGISTER_RECORD(Game::FinishPedestal::PedestalInfo);
+  ENG_REGISTER_COMPONENT(Game::IRandomPointsHolder);
+  ENG_REGISTER_COMPONENT(Game::CharacterCheckpointTrigger);
+  ENG_REGISTER_COMPONENT(Game::CharacterRespawnTrigger);
+  ENG_REGISTER_COMPONENT(Game::Turn);
   ENG_REGISTER_COMPONENT(Game::CharacterFinishTrigger);
   ENG_REGISTER_COMPONENT(Game::CharacterFallOutTrigger);
   ENG_REGISTER_COMPONENT(Game::CharacterSecondFloorTrigger);
@@ -78,6 +91,7 @@ void RegisterRacersTypes() {
   eng::ContentValidation::AddComponentCheck<Game::CharacterRagdollPresets>(&Game::CheckCharacterRagdollPresetsContent);
   eng::ContentValidation::AddComponentCheck<Game::AirbagObstacle>(&Game::CheckAirbagContent);
   eng::ContentValidation::AddAssetCheck<Game::GameSettings>(&Game::CheckBombSettings);
+  Game::AddCourseContentChecks();
 }
 
 }  // namespace Zarvik

@@ -27,6 +27,10 @@ Key SdlInput::KeyFromSdl(int code) {
     case SDLK_w: return Key::W;
     case SDLK_p: return Key::P;
     case SDLK_r: return Key::R;
+    case SDLK_g: return Key::G;
+    case SDLK_b: return Key::B;
+    case SDLK_f: return Key::F;
+    case SDLK_j: return Key::J;
     default: return Key::Unknown;
   }
 }

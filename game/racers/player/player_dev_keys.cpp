@@ -19,7 +19,9 @@ Character* Player() {
 void PlayerDevKeys::DescribeFields(eng::Fields<PlayerDevKeys>& f) {
   f("knockOverKey", &PlayerDevKeys::knockOverKey)("jetpackKey", &PlayerDevKeys::jetpackKey)(
       "jetpackDuration", &PlayerDevKeys::jetpackDuration)("batKey", &PlayerDevKeys::batKey)("batPushes",
-                                                                                             &PlayerDevKeys::batPushes);
+                                                                                             &PlayerDevKeys::batPushes)(
+      "giantKey", &PlayerDevKeys::giantKey)("runBallKey", &PlayerDevKeys::runBallKey)("pogoKey", &PlayerDevKeys::pogoKey)(
+      "freezeKey", &PlayerDevKeys::freezeKey)("powerUpDuration", &PlayerDevKeys::powerUpDuration);
 }
 
 bool PlayerDevKeys::KnockOver() {
@@ -40,10 +42,40 @@ bool PlayerDevKeys::GiveBaseballBat() {
   return c && c->TryPickUpBaseballBat(batPushes);
 }
 
+bool PlayerDevKeys::GiveGiant() {
+  Character* c = Player();
+  return c && c->IsMove() && c->TryMakeGiant(powerUpDuration);
+}
+
+bool PlayerDevKeys::GiveRunBall() {
+  Character* c = Player();
+  return c && c->IsMove() && c->TryPickUpRunball(powerUpDuration);
+}
+
+bool PlayerDevKeys::GivePogo() {
+  Character* c = Player();
+  return c && c->TryPickUpPogoJump(powerUpDuration);
+}
+
+bool PlayerDevKeys::ToggleFreeze() {
+  Character* c = Player();
+  if (!c) return false;
+  if (c->isFrozen) {
+    c->Unfreeze();
+  } else {
+    c->Freeze();
+  }
+  return true;
+}
+
 void PlayerDevKeys::OnFrame() {
   if (eng::Input::GetKeyDown(eng::KeyFromName(knockOverKey))) KnockOver();
   if (eng::Input::GetKeyDown(eng::KeyFromName(jetpackKey))) GiveJetpack();
   if (eng::Input::GetKeyDown(eng::KeyFromName(batKey))) GiveBaseballBat();
+  if (eng::Input::GetKeyDown(eng::KeyFromName(giantKey))) GiveGiant();
+  if (eng::Input::GetKeyDown(eng::KeyFromName(runBallKey))) GiveRunBall();
+  if (eng::Input::GetKeyDown(eng::KeyFromName(pogoKey))) GivePogo();
+  if (eng::Input::GetKeyDown(eng::KeyFromName(freezeKey))) ToggleFreeze();
 }
 
 }  // namespace Zarvik::Game

@@ -1,6 +1,8 @@
 #pragma once
 // Development keys for trying the player's racer in the window: one knocks it over, one gives it a
-// jetpack, one a bat. They act only while the racer runs, as the power-ups and pushes of a race would.
+// jetpack, one a bat, and one each the giant, the run ball, the pogo stick and the frozen look (pressed again,
+// it thaws).
+// They act only while the racer runs, as the power-ups and pushes of a race would.
 #include <string>
 
 #include "engine/assets/fields_fwd.h"
@@ -15,10 +17,16 @@ class PlayerDevKeys : public Kestrin::Core::Base {
   /// Key names as eng::KeyName writes them.
   std::string knockOverKey = "Left";
   std::string jetpackKey = "Right";
+  std::string giantKey = "G";
+  std::string runBallKey = "B";
+  std::string pogoKey = "J";
+  std::string freezeKey = "F";
   /// Seconds of flight the jetpack key gives.
   float jetpackDuration = 3;
   std::string batKey = "Up";
   int batPushes = 3;
+  /// Seconds the giant, the run ball and the pogo stick last.
+  float powerUpDuration = 5;
 
   /// The player's racer pushed over backwards, as a rival's push would; false when it cannot be.
   bool KnockOver();
@@ -26,6 +34,11 @@ class PlayerDevKeys : public Kestrin::Core::Base {
   bool GiveJetpack();
   /// A bat of batPushes pushes for the player's racer, as the power-up would give.
   bool GiveBaseballBat();
+  bool GiveGiant();
+  bool GiveRunBall();
+  bool GivePogo();
+  /// Freezes the running racer, or thaws a frozen one.
+  bool ToggleFreeze();
 
   static void DescribeFields(eng::Fields<PlayerDevKeys>& f);
 

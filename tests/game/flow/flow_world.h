@@ -69,8 +69,8 @@ inline std::string LevelJson(const std::string& name, const LevelSpec& spec) {
   std::string children = R"({"name": "End", "position": [0, 0, 30]})";
   if (spec.podium)
     children += R"(, {"name": "Podium", "position": [0, 0, 32], "components": [{"$type": "FinishPedestal",
-        "pedestalPoints1": [{"$ref": "Podium/First"}],
-        "pedestalPoints123": [{"$ref": "Podium/First"}, {"$ref": "Podium/Second"}, {"$ref": "Podium/Third"}]}],
+        "pedestalPoints1": {"points": [{"$ref": "Podium/First"}]},
+        "pedestalPoints123": {"points": [{"$ref": "Podium/First"}, {"$ref": "Podium/Second"}, {"$ref": "Podium/Third"}]}}],
       "children": [{"name": "First", "position": [0, 1, 0]}, {"name": "Second", "position": [-1, 0.5, 0]},
                    {"name": "Third", "position": [1, 0.25, 0]}]})";
   return R"({"name": ")" + name + R"(", "components": [)" + components + R"(], "children": [)" + children + "]}";

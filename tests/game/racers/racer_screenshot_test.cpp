@@ -15,7 +15,9 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/ragdoll/ragdoll_puppet.h"
 #include "engine/render/camera.h"
+#include "game/flow/finish_pedestal_manager.h"
 #include "game/game_types.h"
+#include "game/racers/finish_pedestal.h"
 #include "game/racers/character.h"
 #include "tests/engine/render_gl/gl_screenshot_fixture.h"
 #include "tests/pixel_checks.h"
@@ -89,6 +91,26 @@ TEST_F(RacerScreenshot, TheRacerStandsWhileRunningAndLiesAsARagdollWhenKnockedOv
   image = RenderFrame();
   EXPECT_LT(RacerPixels(image, 0, kHeight / 2), upperStanding / 4) << "lying, nothing stands up";
   EXPECT_GT(RacerPixels(image, kHeight / 2, kHeight), 100) << "the figure lies on the floor";
+}
+
+TEST_F(RacerScreenshot, AFinisherStandsOnTheFirstPlaceOfTheShippedPodium) {
+  host_.GetEngine().CreateGameObject("Managers")->AddComponent<Zarvik::Game::FinishPedestalManager>();
+  const auto* podiumTpl = resources->Load<eng::Template>("Levels/Parts/FinishPedestal");
+  ASSERT_NE(podiumTpl, nullptr);
+  auto* podium = eng::Instantiate(*podiumTpl)->GetComponent<Zarvik::Game::FinishPedestal>();
+  ASSERT_NE(podium, nullptr);
+  podium->GetTransform()->SetPosition({0, 0, 2.5f});
+  podium->ResetCharactersOnPedestal();
+  host_.Step(2);
+  const int upperBefore = RacerPixels(RenderFrame(), 0, kHeight / 3);
+  racer->ChangeState(&racer->stateFinishPedestalDecision);
+  host_.AdvanceSeconds(1.5f);
+  ASSERT_EQ(podium->GetPlayerPlaceIndex(), 0);
+  ASSERT_EQ(podium->GetCharacters().size(), 1u);
+  const eng::Vector3 first = podium->pedestalPoints123.points[0].Get()->GetPosition();
+  EXPECT_LT(eng::Vector3::Distance(racer->GetTransform()->GetPosition(), first), 1e-3f);
+  const eng::RgbaImage image = RenderFrame();
+  EXPECT_GT(RacerPixels(image, 0, kHeight / 3), upperBefore + 100) << "raised onto the first place";
 }
 
 }  // namespace

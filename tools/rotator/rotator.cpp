@@ -1,0 +1,25 @@
+#include "tools/rotator/rotator.h"
+
+#include "engine/assets/fields.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "tools/tools_types.h"
+
+namespace Tools {
+
+void Rotator::DescribeFields(eng::Fields<Rotator>& f) {
+  f("angularVelocity", &Rotator::angularVelocity)("updateType", &Rotator::updateType)("isLocal", &Rotator::isLocal);
+}
+
+void Rotator::OnFrame() { Turn(UpdateType::Update, eng::Time::deltaTime()); }
+void Rotator::OnLateFrame() { Turn(UpdateType::LateUpdate, eng::Time::deltaTime()); }
+void Rotator::OnPhysicsStep() { Turn(UpdateType::FixedUpdate, eng::Time::fixedDeltaTime()); }
+
+void Rotator::Turn(UpdateType when, float seconds) {
+  if (when != updateType || !IsActiveAndEnabled()) return;
+  GetTransform()->Rotate(angularVelocity * seconds, !isLocal);
+}
+
+void RegisterRotatorTypes() { ENG_REGISTER_COMPONENT(Rotator); }
+
+}  // namespace Tools
