@@ -350,3 +350,38 @@ TEST(OfflineEarnings, APlainClaimPaysOnceAndALateGrantAfterItNothing) {
 
 }  // namespace
 }  // namespace lobby_rewards_test
+
+namespace lobby_rewards_test {
+namespace {
+
+TEST(FlyingGem, TheScreenShowsOnRequestAndStartsTheGemAtARandomPointWithItsLabel) {
+  GemWorld w;
+  w.AtLevel(10);
+  w.host.Store().SetInt("fl.sft.rew.in", 1);
+  eng::GameObject* canvas = eng::CreateUiObject("Canvas");
+  canvas->SetActive(false);
+  eng::GameObject* object = eng::CreateUiObject("FlyingGems", canvas->GetTransform());
+  auto* screen = object->AddComponent<Zarvik::FlyingSoftCurrencyScreen>();
+  eng::GameObject* gemObject = eng::CreateUiObject("Gem", object->GetTransform());
+  auto* gem = gemObject->AddComponent<Zarvik::FlyingSoftCurrency>();
+  gem->rewardText = eng::CreateUiObject("Label", gemObject->GetTransform())->AddComponent<eng::Text>();
+  gem->flightPathPoints = {{0, 0, 0}, {0, 100, 0}, {100, 100, 0}, {100, 0, 0}};
+  screen->flyingSoftCurrency = gem;
+  canvas->AddComponent<Kestrin::UI::CanvasManager>();
+  canvas->SetActive(true);
+  ASSERT_FALSE(screen->IsShown());
+  Zarvik::Lobby::LobbyEvents::StartLobbyScreenShown.Call();
+  ASSERT_TRUE(screen->IsShown());
+  EXPECT_EQ(gem->rewardText->GetText(), "+20");
+  EXPECT_GE(gem->pathDistanceTravelled, 0.0f);
+  EXPECT_LE(gem->pathDistanceTravelled, gem->GetFlightPath().Length());
+  EXPECT_FLOAT_EQ(gem->GetScale().x, 0.0f) << "it grows in";
+  w.Seconds(0.3f);
+  EXPECT_FLOAT_EQ(gem->GetScale().x, 1.0f);
+  Zarvik::Lobby::LobbyEvents::StartLobbyScreenHidden.Call();
+  w.Seconds(0.1f);
+  EXPECT_FALSE(screen->IsShown());
+}
+
+}  // namespace
+}  // namespace lobby_rewards_test

@@ -12,6 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "framework/buttons/base_button.h"
+#include "framework/events/events.h"
 #include "framework/texts/base_mesh_text.h"
 #include "framework/ui/canvas_manager.h"
 #include "game/flow/global_events.h"
@@ -189,6 +190,32 @@ TEST(QuestBadge, PulsesWhileAQuestWaitsToBeClaimed) {
   w.manager->MarkAsClaimed(1);
   GlobalEvents::GlobalQuestsHidden.Call();
   EXPECT_FALSE(object->IsActiveSelf());
+}
+
+}  // namespace
+}  // namespace quest_screens_test
+
+namespace quest_screens_test {
+namespace {
+
+TEST(SingleQuestTracker, IsHiddenAtOnceAtTheLevelsEndAndNeverShownByTheCountdown) {
+  QuestWorld w(Three());
+  w.Start();
+  eng::GameObject* canvas = Ui("Canvas", nullptr);
+  canvas->SetActive(false);
+  eng::GameObject* object = Ui("Tracker", canvas);
+  auto* tracker = object->AddComponent<Zarvik::SingleQuestTrackerScreen>();
+  eng::GameObject* holder = Ui("Holder", object);
+  eng::GetRectTransform(holder)->SetAnchoredPosition({12, -40});
+  tracker->holder = eng::GetRectTransform(holder);
+  canvas->AddComponent<Kestrin::UI::CanvasManager>();
+  canvas->SetActive(true);
+  EXPECT_EQ(tracker->GetHolderInitialPosition(), (eng::Vector2{12, -40}));
+  Kestrin::Events::CountdownStart.Call();
+  EXPECT_FALSE(tracker->IsShown());
+  tracker->InstantShow();
+  GameEvents::GameSucceed.Call();
+  EXPECT_FALSE(tracker->IsShown());
 }
 
 }  // namespace
