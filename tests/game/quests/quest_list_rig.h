@@ -3,8 +3,11 @@
 // with its two looks, a container, the countdown text, the flying icon, the two landing points and close.
 #include <string>
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -27,6 +30,7 @@ inline T* With(const std::string& name, eng::GameObject* parent) {
 inline Kestrin::UI::BaseButton* MakeButton(const std::string& name, eng::GameObject* parent) {
   eng::GameObject* o = Ui(name, parent);
   o->AddComponent<eng::Image>();
+  eng::GetRectTransform(o)->SetSizeDelta({200, 80});
   auto* b = o->AddComponent<Kestrin::UI::ButtonScale>();
   b->target = eng::Ref<Kestrin::Core::Base>(With<Kestrin::Core::Base>("Face", o));
   return b;
@@ -34,9 +38,17 @@ inline Kestrin::UI::BaseButton* MakeButton(const std::string& name, eng::GameObj
 
 /// The list screen under a canvas, shaped as the content's template is.
 struct ListRig {
-  ListRig() {
+  /// `clickable`: a canvas one pixel per unit and an event system, so a UI driver's clicks reach the buttons.
+  explicit ListRig(bool clickable = false) {
     canvas = Ui("Canvas", nullptr);
     canvas->SetActive(false);
+    if (clickable) {
+      auto* c = canvas->AddComponent<eng::Canvas>();
+      c->scaleMode = eng::CanvasScaleMode::ConstantPixelSize;
+      c->scaleFactor = 1;
+      c->UpdateScaling();
+      eng::CreateGameObject("EventSystem")->AddComponent<eng::EventSystem>();
+    }
     eng::GameObject* object = Ui("Quests", canvas);
     screen = object->AddComponent<QuestListScreen>();
     eng::GameObject* row = Ui("Row", object);
@@ -58,6 +70,7 @@ struct ListRig {
     screen->questUIElement = element;
     screen->questUIContainer = Ui("Container", object)->GetTransform();
     screen->timer = With<eng::Text>("Timer", object);
+    eng::GetRectTransform(screen->timer->GetGameObject())->SetAnchoredPosition({0, 600});
     eng::GameObject* fly = Ui("Fly", object);
     fly->SetActive(false);
     screen->flyOutAnimationSprite = fly->AddComponent<eng::Image>();
@@ -68,6 +81,7 @@ struct ListRig {
     gemsTarget->GetTransform()->SetPosition({300, 800, 0});
     screen->gemsAnimationTarget = eng::GetRectTransform(gemsTarget);
     screen->closeButton = MakeButton("Close", object);
+    eng::GetRectTransform(screen->closeButton->GetGameObject())->SetAnchoredPosition({0, -700});
     canvas->AddComponent<Kestrin::UI::CanvasManager>();
     canvas->SetActive(true);
   }

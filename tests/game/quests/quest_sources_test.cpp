@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/testing/ui_driver.h"
 #include "framework/testing/event_watcher.h"
 #include "game/flow/ab_version.h"
 #include "game/flow/game_events.h"
@@ -142,7 +143,8 @@ TEST(QuestSources, AScriptedRaceJumpsWinsAndClaimsThroughTheList) {
   manager->collectionControl = &collection;
   manager->collectionMeta = &collection;
   object->SetActive(true);
-  quest_test::ListRig rig;
+  quest_test::ListRig rig(true);
+  eng::UiDriver ui(world.host);
   Kestrin::Testing::EventWatcher watch;
   watch.Watch(GameEvents::QuestClaimed).Watch(GameEvents::OnQuestCompleted);
 
@@ -157,9 +159,17 @@ TEST(QuestSources, AScriptedRaceJumpsWinsAndClaimsThroughTheList) {
   GlobalEvents::RequestGlobalQuestsShow.Call();
   ASSERT_EQ(rig.screen->GetRows().size(), 3u);
   EXPECT_EQ(quest_test::ListRig::LookOf(rig.Row(2)), quest_test::ListRig::Look::InProgress);
-  rig.Row(0)->claim->OnPointerClick({});
+  world.host.Step();
+  // Each row's button where a finger would press it (the canvas has one pixel per unit).
+  auto press = [&](std::size_t row) {
+    const eng::Vector3 at = rig.Row(row)->claim->GetGameObject()->GetTransform()->GetPosition();
+    ui.ClickAt({at.x, at.y});
+  };
+  press(0);
+  EXPECT_EQ(world.coins->GetCoinsCount(), 120) << "paid at the click";
   world.host.AdvanceSeconds(1.7f);
-  rig.Row(1)->claim->OnPointerClick({});
+  // The rows were rebuilt when the claim landed.
+  press(1);
   world.host.AdvanceSeconds(1.7f);
   EXPECT_EQ(world.coins->GetCoinsCount(), 120);
   EXPECT_EQ(world.gems->GetCoinsCount(), 30);
