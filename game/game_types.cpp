@@ -2,6 +2,7 @@
 
 #include "framework/core/framework_types.h"
 #include "game/economy/economy_types.h"
+#include "game/economy/lobby_rewards_types.h"
 #include "game/flow/camera/camera_types.h"
 #include "game/flow/flow_types.h"
 #include "game/flow/world_map/world_map_types.h"
@@ -12,6 +13,7 @@
 #include "game/levels/choice/choice_types.h"
 #include "game/levels/locations/locations_types.h"
 #include "game/levels/mode_hiders.h"
+#include "game/quests/quests_types.h"
 #include "game/racers/racers_types.h"
 #include "game/skins/skins_types.h"
 #include "meta/meta_types.h"
@@ -30,6 +32,8 @@ void RegisterGameTypes() {
   RegisterLevelsTypes();
   RegisterRacersTypes();
   RegisterEconomyTypes();
+  RegisterLobbyRewardTypes();
+  RegisterQuestTypes();
   RegisterSkinsTypes();
   RegisterModeHiders();
   RegisterLocationsTypes();

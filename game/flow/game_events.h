@@ -26,7 +26,7 @@ struct PowerUpSelectionDisplayData;
   X(OnQuestCompleted, int)                                                                 \
   X(OnEnterQuestList)                                                                      \
   X(OnRefreshQuestUI)                                                                      \
-  X(QuestClaimed, Quest*)                                                                  \
+  X(QuestClaimed, const Quest*)                                                            \
   X(BotFinishRotateAround, Character*)                                                     \
   X(BotFallOut)                                                                            \
   X(CharacterBeforeRespawn, Character*, int)                                               \
