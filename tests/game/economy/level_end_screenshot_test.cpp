@@ -47,6 +47,10 @@ constexpr int kHeight = 640;
 const Color kDarkBlock{0.25f * 1.2f, 0.45f * 1.2f, 1, 1};
 const Color kLitBlock{(0.25f + 0.7f * 0.75f) * 1.2f, (0.45f + 0.7f * 0.4f) * 1.2f, (0.9f - 0.7f * 0.7f) * 1.2f, 1};
 const Color kPlayerCard{0.3f, 0.55f, 0.95f, 1};
+// The number's strokes: white in the picture, tinted by the number's colour lit or dark; and its plate.
+const Color kLitNumber{1, 1, 0.3f * 1.2f, 1};
+const Color kDarkNumber{0.62f * 1.2f, 0.66f * 1.2f, 0.8f * 1.2f, 1};
+Color Plate(const Color& number) { return {number.r * 38 / 255, number.g * 38 / 255, number.b * 38 / 255, 1}; }
 
 class LevelEndScreenshot : public gl_screenshot::GlScreenshot {
  protected:
@@ -128,6 +132,21 @@ TEST_F(LevelEndScreenshot, MidSwingTheBlockPointedAtIsLitOverThePanelAndThePlaye
       const auto [x, y] = BlockPixel(*block, dx);
       EXPECT_TRUE(Near(PixelAt(image, x, y), want, 14)) << "at " << x << ", " << y;
     }
+    // The plate in the middle shows its number from the picture: strokes of the number's colour on the
+    // dark plate.
+    const auto [cx, cy] = BlockPixel(*block, 0);
+    const Color number = block.Get() == lit ? kLitNumber : kDarkNumber;
+    int strokes = 0, plate = 0, litStrokes = 0;
+    for (int y = cy - 6; y <= cy + 6; ++y)
+      for (int x = cx - 10; x <= cx + 10; ++x) {
+        const auto p = PixelAt(image, x, y);
+        strokes += Near(p, number, 40) ? 1 : 0;
+        litStrokes += Near(p, kLitNumber, 40) ? 1 : 0;
+        plate += Near(p, Plate(number), 12) ? 1 : 0;
+      }
+    EXPECT_GT(strokes, 8) << "the number around " << cx << ", " << cy;
+    EXPECT_GT(plate, 40) << "the plate around it";
+    if (block.Get() != lit) EXPECT_EQ(litStrokes, 0) << "a dark block's number is not lit";
   }
 
   const auto* card = success->leaderboard->playerLeaderboardCard.Get();
