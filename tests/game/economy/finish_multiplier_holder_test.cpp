@@ -44,7 +44,7 @@ struct OfferOptions {
   bool ready = true;
   int placeReward = 100;
   int lockedPowerUps = 0;
-  std::shared_ptr<eng::MemoryKeyValueStore> store;
+  std::shared_ptr<eng::MemoryKeyValueStore> store = nullptr;
 };
 
 /// A store whose next write group, once armed, cannot make its second change: the disk filling up
@@ -271,8 +271,15 @@ TEST(FinishMultiplierHolder, AStoreFailingOnTheSecondWriteKeepsBothBalancesAsThe
   EXPECT_EQ(store->tried, (std::vector<std::string>{"coins", "bricks"})) << "both balances go in one group";
   EXPECT_EQ(w.world.Stored("coins"), 100) << "the coins written first were dropped with the group";
   EXPECT_EQ(w.world.Stored("bricks"), 7);
+  EXPECT_EQ(w.world.host.Logs().Count(eng::LogType::Error, "could not be saved"), 1);
+  // What flies is what was paid: the level's reward as it was, not the multiplied one.
+  w.Seconds(0.16f);
+  EXPECT_EQ(w.Bursts(GlobalEvents::RequestCoinsPickUpAnimationFrom), std::vector<int>{100});
+  EXPECT_EQ(w.Bursts(GlobalEvents::RequestBricksPickUpAnimationFrom), std::vector<int>{7});
+  EXPECT_EQ(w.world.coins->GetCoinsCountOnLevel(), 100);
+  EXPECT_EQ(w.world.bricks->GetCoinsCountOnLevel(), 7);
   // The screen still closes: the player is not left on an offer nothing ends.
-  w.Seconds(1.8f);
+  w.Seconds(1.7f);
   w.world.host.Step(2);
   EXPECT_EQ(w.Count(Zarvik::Lobby::LobbyEvents::EnterLobbyStartState), 1u);
   // The next grouped change is made as usual.

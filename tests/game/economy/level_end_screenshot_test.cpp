@@ -146,7 +146,9 @@ TEST_F(LevelEndScreenshot, MidSwingTheBlockPointedAtIsLitOverThePanelAndThePlaye
       }
     EXPECT_GT(strokes, 8) << "the number around " << cx << ", " << cy;
     EXPECT_GT(plate, 40) << "the plate around it";
-    if (block.Get() != lit) EXPECT_EQ(litStrokes, 0) << "a dark block's number is not lit";
+    if (block.Get() != lit) {
+      EXPECT_EQ(litStrokes, 0) << "a dark block's number is not lit";
+    }
   }
 
   const auto* card = success->leaderboard->playerLeaderboardCard.Get();
