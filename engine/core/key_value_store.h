@@ -32,12 +32,16 @@ class KeyValueStore {
 
   /// True while a StoreWriteGroup is open on this store.
   bool InWriteGroup() const { return groupDepth_ > 0; }
+  /// Whether the last outermost group to close kept its changes (true before any group): a caller that
+  /// shows what it saved checks this after the group.
+  bool LastWriteGroupKept() const { return lastGroupKept_; }
 
  protected:
   /// The outermost group opens: from now on changes wait for EndWriteGroup, and reads see them.
   virtual void BeginWriteGroup() = 0;
   /// The outermost group closes: `keep` keeps every change made since BeginWriteGroup, false drops
-  /// every one of them. Must not throw: it runs from a destructor.
+  /// every one of them. Must not throw: it runs from a destructor. A back end that cannot keep them after
+  /// all calls FailWriteGroup.
   virtual void EndWriteGroup(bool keep) = 0;
   /// For back ends: a change of the open group could not be made, so the whole group is dropped.
   void FailWriteGroup() { groupFailed_ = true; }
@@ -46,6 +50,7 @@ class KeyValueStore {
   friend class StoreWriteGroup;
   int groupDepth_ = 0;
   bool groupFailed_ = false;
+  bool lastGroupKept_ = true;
 };
 
 /// A scope whose changes to a store stand or fall together ("spend 300 coins and unlock skin 17"). They
@@ -64,7 +69,10 @@ class StoreWriteGroup {
   }
   ~StoreWriteGroup() {
     if (std::uncaught_exceptions() > exceptions_) store_.groupFailed_ = true;
-    if (--store_.groupDepth_ == 0) store_.EndWriteGroup(!store_.groupFailed_);
+    if (--store_.groupDepth_ == 0) {
+      store_.EndWriteGroup(!store_.groupFailed_);
+      store_.lastGroupKept_ = !store_.groupFailed_;
+    }
   }
   StoreWriteGroup(const StoreWriteGroup&) = delete;
   StoreWriteGroup& operator=(const StoreWriteGroup&) = delete;

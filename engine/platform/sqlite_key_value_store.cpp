@@ -393,6 +393,7 @@ void SqliteKeyValueStore::EndWriteGroup(bool keep) {
     if (rc == SQLITE_DONE) return;
     groupBroken_ = true;
     groupProblem_ = "could not commit it: " + Reason(db_, rc);
+    FailWriteGroup();
   }
   if (sqlite3_get_autocommit(db_) == 0) {
     sqlite3_step(rollback_);

@@ -21,7 +21,7 @@ TestHost::TestHost(Options options) {
   RegisterPhysicsTypes();
   Clock::SetCurrent(&clock_);
   log_ = std::make_unique<LogCapture>();
-  store_ = std::make_shared<MemoryKeyValueStore>();
+  store_ = options.store ? options.store : std::make_shared<MemoryKeyValueStore>();
   EngineConfig config;
   config.contentRoot = options.contentRoot;
   config.buildScenes = options.buildScenes;

@@ -27,6 +27,8 @@ class TestHost {
     int backgroundLoadFrames = 1;
     /// Call Engine::Start (boot hook, then build scene 0) in the constructor.
     bool start = true;
+    /// The store the engine gets; a fresh in-memory one when none is given.
+    std::shared_ptr<MemoryKeyValueStore> store;
   };
 
   TestHost();

@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/key_value_store.h"
+#include "engine/core/log.h"
 #include "engine/tween/ease.h"
 #include "framework/buttons/base_button.h"
 #include "framework/monetization/ombrel_monetization_manager.h"
@@ -237,11 +238,24 @@ void FinishMultiplierHolder::ProcessMultiply() {
   bricksMultiplier = m;
   auto* level = LevelManager();
   auto* bricks = GetBricksManager();
+  const int levelBefore = level ? level->GetCoinsCountOnLevel() : 0;
+  const int levelMultiplierBefore = level ? level->GetCoinsMultiplierOnLevel() : 0;
+  const int bricksBefore = bricks ? bricks->GetCoinsCountOnLevel() : 0;
+  const int bricksMultiplierBefore = bricks ? bricks->GetCoinsMultiplierOnLevel() : 0;
+  eng::KeyValueStore& store = eng::Engine::Current()->Store();
   {
     // Both balances move, or neither does.
-    eng::StoreWriteGroup group(eng::Engine::Current()->Store());
+    eng::StoreWriteGroup group(store);
     if (level) MultiplyOnLevelWithoutNotify(*level, m);
     if (bricks) MultiplyOnLevelWithoutNotify(*bricks, m);
+  }
+  if (!store.LastWriteGroupKept()) {
+    // Nothing was paid, so the burst must not show a multiplied reward: the level's reward flies as it was.
+    eng::Log::Error("FinishMultiplierHolder: the multiplied reward could not be saved; the level's reward stays as it was",
+                    this);
+    if (level) level->RestoreCoinsOnLevel(levelBefore, levelMultiplierBefore);
+    if (bricks) bricks->RestoreCoinsOnLevel(bricksBefore, bricksMultiplierBefore);
+    bricksMultiplier = 1;
   }
   DelaySequence(0.15f, [this] {
     AnimateButtonsHide();

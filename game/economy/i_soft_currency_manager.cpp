@@ -151,6 +151,11 @@ void ISoftCurrencyManager::MultiplyCoinsOnLevelWithoutNotify(int multiplier) {
   AddToBalance(c * (std::int64_t{multiplier} - 1));
 }
 
+void ISoftCurrencyManager::RestoreCoinsOnLevel(int count, int multiplier) {
+  coinsCountOnLevel = count;
+  coinsMultiplierOnLevel = multiplier;
+}
+
 void CoinsManager::NotifyAboutCoinsCountChange() { Global::GlobalEvents::CoinsCountChanged.Call(); }
 void CoinsManager::RequestCoinsPickUpAnimationFrom(eng::Vector3 from, int amount) {
   Global::GlobalEvents::RequestCoinsPickUpAnimationFrom.Call(from, amount);

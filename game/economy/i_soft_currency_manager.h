@@ -45,6 +45,9 @@ class ISoftCurrencyManager {
   void MultiplyCoinsOnLevel(int multiplier);
   /// As MultiplyCoinsOnLevel, with the balance written whatever the gain and no event.
   void MultiplyCoinsOnLevelWithoutNotify(int multiplier);
+  /// Puts the level's earnings and multiplier back as they were, for a multiplication made in a write group
+  /// that was not kept: what the screens show must match the balance. The balance is untouched.
+  void RestoreCoinsOnLevel(int count, int multiplier);
 
   void IncreaseCoinsUtil(int count) { IncreaseCoins(count); }
   void IncreaseCoinsWithoutNotifyUtil(int count) { IncreaseCoinsWithoutNotify(count); }

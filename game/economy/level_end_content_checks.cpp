@@ -5,6 +5,7 @@
 #include "engine/animation/animator.h"
 #include "engine/assets/asset.h"
 #include "engine/assets/content_validation.h"
+#include "engine/assets/project.h"
 #include "engine/assets/resources.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -23,7 +24,10 @@ void CheckMultiplierArrow(const FinishMultiplierCharacter::CharacterRunningMulti
     check.Refuse("multipliers", "is empty: the arrow needs a block to start on");
     return;
   }
-  const int store = eng::Layers::NameToLayer("Store");
+  // The layer names of the content being checked; the running engine's only when it has no project file.
+  const eng::Resources* index = check.Index() ? check.Index() : eng::Resources::Current();
+  const eng::ProjectSettings* project = index ? index->Project() : nullptr;
+  const int store = project ? project->LayerIndex("Store") : eng::Layers::NameToLayer("Store");
   for (std::size_t i = 0; i < holder.multipliers.size(); ++i) {
     const std::string field = "multipliers[" + std::to_string(i) + "]";
     const auto* block = holder.multipliers[i].Get();

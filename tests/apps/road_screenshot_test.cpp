@@ -191,8 +191,8 @@ TEST_F(RoadScreenshot, TheResultScreensShowTheirCardsAndButtons) {
   run->host.AdvanceSeconds(3);
   const eng::RgbaImage won = Shot("success");
   EXPECT_TRUE(Near(PixelAt(won, FromCentre(-420, 460).x, FromCentre(-420, 460).y), card)) << "the success card";
-  EXPECT_GT(CountNear(won, 0, 360, 860, 160, {1, 0.84f, 0.16f, 1}), 150) << "WINNER! in yellow";
-  EXPECT_GT(CountNear(won, 0, -330, 390, 120, {0.3f, 0.8f, 0.35f, 1}), 1000) << "the green Continue";
+  EXPECT_GT(CountNear(won, 0, 640, 860, 160, {1, 0.84f, 0.16f, 1}), 150) << "WINNER! in yellow";
+  EXPECT_GT(CountNear(won, 0, -480, 390, 120, {0.3f, 0.8f, 0.35f, 1}), 1000) << "the green Continue";
 }
 
 // --- Bonus choice, locations in the levels, a fuel-race hint ---

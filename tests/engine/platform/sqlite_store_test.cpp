@@ -314,6 +314,7 @@ TEST_P(SqliteStoreContract, ANestedGroupJoinsTheOuterOne) {
   }
   EXPECT_EQ(KeptInt("coins"), 200);
   EXPECT_EQ(KeptInt("skin/17"), 1);
+  EXPECT_TRUE(Store().LastWriteGroupKept());
 }
 
 TEST_P(SqliteStoreContract, AGroupLeftByAnExceptionKeepsNothing) {
@@ -351,6 +352,7 @@ TEST_P(SqliteStoreContract, AGroupLeftByAnExceptionKeepsNothing) {
     } catch (const std::runtime_error&) {
     }
     EXPECT_FALSE(Store().InWriteGroup());
+    EXPECT_FALSE(Store().LastWriteGroupKept());
     EXPECT_EQ(Store().GetInt("coins"), 500);
     EXPECT_FALSE(Store().HasKey("skin/17"));
     EXPECT_FALSE(Store().HasKey("gems"));
@@ -359,6 +361,7 @@ TEST_P(SqliteStoreContract, AGroupLeftByAnExceptionKeepsNothing) {
       eng::StoreWriteGroup next(Store());  // the store takes the next group as usual
       Store().SetInt("coins", 100);
     }
+    EXPECT_TRUE(Store().LastWriteGroupKept());
     EXPECT_EQ(KeptInt("coins"), 100);
   }
   EXPECT_EQ(log_.Count(eng::LogType::Error), 0);
@@ -753,11 +756,13 @@ TEST_F(SqliteStore, AGroupThatCannotGetTheFileKeepsNothingAndSaysHowMuchWasLost)
   EXPECT_EQ(log_.Count(eng::LogType::Error, "2 changes to " + Quoted(DbPath())), 1) << log_.Entries()[0].message;
   EXPECT_EQ(store->GetInt("coins"), 500);
   EXPECT_FALSE(store->HasKey("skin/17"));
+  EXPECT_FALSE(store->LastWriteGroupKept());
   {
     eng::StoreWriteGroup group(*store);  // the file is free again
     store->SetInt("coins", 200);
     store->SetInt("skin/17", 1);
   }
+  EXPECT_TRUE(store->LastWriteGroupKept());
   EXPECT_EQ(RawInt(DbPath(), "SELECT ivalue FROM kv WHERE key = 'coins'"), 200);
   EXPECT_EQ(RawInt(DbPath(), "SELECT ivalue FROM kv WHERE key = 'skin/17'"), 1);
   EXPECT_EQ(log_.Count(eng::LogType::Error), 1);

@@ -20,6 +20,7 @@ TEST(EconomyContentCheck, EachFaultyFileIsRefusedNamingItsFileAndField) {
   const std::vector<Refusal> expected{
       {"Multiplier/BadBlocks.tpl.json", "CharacterRunningMultiplierArrowHolder.multipliers[0]", "multiplies by 0"},
       {"Multiplier/BadBlocks.tpl.json", "CharacterRunningMultiplierArrowHolder.multipliers[1]", "has no collider"},
+      {"Multiplier/BadBlocks.tpl.json", "CharacterRunningMultiplierArrowHolder.multipliers[2]", "off the \"Store\" layer"},
       {"Multiplier/EmptyBlocks.tpl.json", "CharacterRunningMultiplierArrowHolder.multipliers", "is empty"},
       {"Multiplier/RunnerNoController.tpl.json", "FinishMultiplierCharacter", "no animator controller"},
       {"Multiplier/RunnerNoDance.tpl.json", "FinishMultiplierCharacter", "trigger \"dance\""},

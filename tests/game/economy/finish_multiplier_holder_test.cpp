@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -43,14 +44,53 @@ struct OfferOptions {
   bool ready = true;
   int placeReward = 100;
   int lockedPowerUps = 0;
+  std::shared_ptr<eng::MemoryKeyValueStore> store = nullptr;
 };
+
+/// A store whose next write group, once armed, cannot make its second change: the disk filling up
+/// half-way through. It keeps the keys that group tried to write.
+class SecondGroupWriteFails : public eng::MemoryKeyValueStore {
+ public:
+  void SetInt(std::string_view key, int value) override {
+    if (failing && InWriteGroup()) {
+      tried.emplace_back(key);
+      if (tried.size() == 2) {
+        FailWriteGroup();
+        return;
+      }
+    }
+    eng::MemoryKeyValueStore::SetInt(key, value);
+  }
+  bool armed = false;
+  std::vector<std::string> tried;
+
+ protected:
+  void BeginWriteGroup() override {
+    failing = armed;
+    armed = false;
+    eng::MemoryKeyValueStore::BeginWriteGroup();
+  }
+  void EndWriteGroup(bool keep) override {
+    eng::MemoryKeyValueStore::EndWriteGroup(keep);
+    failing = false;
+  }
+
+ private:
+  bool failing = false;
+};
+
+Zarvik::Testing::GameHost::Options HostWith(std::shared_ptr<eng::MemoryKeyValueStore> store) {
+  Zarvik::Testing::GameHost::Options options;
+  options.store = std::move(store);
+  return options;
+}
 
 /// The scene's managers, a one-level list, the offer with both widget sets and the rig, in the lobby.
 class OfferWorld {
   eng::Sprite icon;  // before the world, which lends it to the settings
 
  public:
-  explicit OfferWorld(const OfferOptions& o = {}) {
+  explicit OfferWorld(const OfferOptions& o = {}) : world(HostWith(o.store)) {
     if (o.meta) Zarvik::Global::ABVersion::SetBranch(1);
     ApplyGameLayers(world.host.GetEngine());
     world.settings->rewardSettings.rewardsForPlace = {o.placeReward, 50, 25};
@@ -215,6 +255,36 @@ TEST(FinishMultiplierHolder, AGrantedVideoMultipliesBothCountersTogetherThenBurs
     EXPECT_EQ(w.Count(Zarvik::Lobby::LobbyEvents::EnterLobbyStartState), 1u);
     EXPECT_EQ(w.Count(Zarvik::PowerUpSkin::PowerUpSkinEvents::RequestProgressionSkinUIShow), 0u);
   }
+}
+
+TEST(FinishMultiplierHolder, AStoreFailingOnTheSecondWriteKeepsBothBalancesAsTheyWere) {
+  auto store = std::make_shared<SecondGroupWriteFails>();
+  OfferWorld w({.meta = true, .store = store});
+  w.Win(4);
+  ASSERT_EQ(w.world.Stored("coins"), 100);
+  ASSERT_EQ(w.world.Stored("bricks"), 7);
+  w.Seconds(0.5f);
+  w.MultiplyToTheVideo();
+  ASSERT_EQ(w.rig.holder->GetArrowMultiplier(), 5);
+  store->armed = true;
+  w.Grant();
+  EXPECT_EQ(store->tried, (std::vector<std::string>{"coins", "bricks"})) << "both balances go in one group";
+  EXPECT_EQ(w.world.Stored("coins"), 100) << "the coins written first were dropped with the group";
+  EXPECT_EQ(w.world.Stored("bricks"), 7);
+  EXPECT_EQ(w.world.host.Logs().Count(eng::LogType::Error, "could not be saved"), 1);
+  // What flies is what was paid: the level's reward as it was, not the multiplied one.
+  w.Seconds(0.16f);
+  EXPECT_EQ(w.Bursts(GlobalEvents::RequestCoinsPickUpAnimationFrom), std::vector<int>{100});
+  EXPECT_EQ(w.Bursts(GlobalEvents::RequestBricksPickUpAnimationFrom), std::vector<int>{7});
+  EXPECT_EQ(w.world.coins->GetCoinsCountOnLevel(), 100);
+  EXPECT_EQ(w.world.bricks->GetCoinsCountOnLevel(), 7);
+  // The screen still closes: the player is not left on an offer nothing ends.
+  w.Seconds(1.7f);
+  w.world.host.Step(2);
+  EXPECT_EQ(w.Count(Zarvik::Lobby::LobbyEvents::EnterLobbyStartState), 1u);
+  // The next grouped change is made as usual.
+  w.world.coins->IncreaseCoinsWithoutNotify(1);
+  EXPECT_EQ(w.world.Stored("coins"), 101);
 }
 
 TEST(FinishMultiplierHolder, LateOrRepeatedGrantsPayNothing) {

@@ -109,7 +109,7 @@ class FlowWorld {
   Zarvik::Game::GameSettings* settings = nullptr;
   Zarvik::Game::GameModeSettings* modes = nullptr;
 
-  FlowWorld() {
+  explicit FlowWorld(const Zarvik::Testing::GameHost::Options& hostOptions = {}) : host(hostOptions) {
     eng::PublisherSdk::SetCurrent(&sdk);
     settings = resources.AddForTests("Settings/GameSettings", std::make_unique<Zarvik::Game::GameSettings>());
     settings->rewardSettings.rewardPerPush = 5;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/project.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/core/engine.h"
@@ -49,6 +50,8 @@ class ScreensScreenshot : public gl_screenshot::GlScreenshot {
     GlScreenshot::SetUp();
     Zarvik::RegisterGameTypes();
     eng::TextMetrics::SetCurrent(eng::FreeTypeTextMetrics::OpenFirst(eng::FreeTypeTextMetrics::DefaultFontCandidates()));
+    // The project's layer names: the success screen's rig is on "Store".
+    eng::ApplyProject(host_.GetEngine(), eng::LoadProject(std::string(GAME_SOURCE_DIR) + "/content"));
     resources = std::make_unique<eng::Resources>(std::string(GAME_SOURCE_DIR) + "/content");
     host_.GetEngine().Start();
     MakeCamera()->GetGameObject()->SetTag("MainCamera");
@@ -112,8 +115,8 @@ TEST_F(ScreensScreenshot, TheSuccessScreenDrawsItsPanelWinnerTextAndContinueButt
   const eng::RgbaImage image = Render();
   EXPECT_TRUE(Near(PixelAt(image, 12, 40), kBackdrop, 6));
   EXPECT_TRUE(Near(PixelAt(image, At(-430, 0).x, At(-430, 0).y), kPanel, 4));
-  EXPECT_GT(CountNear(image, At(0, 360), 110, 15, kYellow), 200);  // "WINNER!"
-  EXPECT_TRUE(Near(PixelAt(image, At(-165, -330).x, At(-165, -330).y), {0.3f, 0.8f, 0.35f, 1}, 4));
+  EXPECT_GT(CountNear(image, At(0, 640), 110, 15, kYellow), 200);  // "WINNER!"
+  EXPECT_TRUE(Near(PixelAt(image, At(-165, -480).x, At(-165, -480).y), {0.3f, 0.8f, 0.35f, 1}, 4));
 }
 
 TEST_F(ScreensScreenshot, TheLoseScreenDrawsItsSkipAndOnceFadedInItsRetryButton) {
