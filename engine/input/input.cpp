@@ -72,7 +72,7 @@ FingerRaw* FindFinger(int id) {
 constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kKeyNames = {
     "Unknown", "Escape", "Return", "Space", "Backspace", "Tab", "Left", "Right",
     "Up",      "Down",   "A",      "D",     "S",         "W",   "P",    "R",
-    "G",       "B",      "F",      "J"};
+    "G",       "B",      "F",      "J",         "K"};
 
 bool ValidKey(Key key) { return key > Key::Unknown && key < Key::Count; }
 

@@ -13,7 +13,7 @@ namespace eng {
 class Engine;
 
 /// Keys the game reads; platform sources map their own codes onto these.
-enum class Key { Unknown, Escape, Return, Space, Backspace, Tab, Left, Right, Up, Down, A, D, S, W, P, R, G, B, F, J, Count };
+enum class Key { Unknown, Escape, Return, Space, Backspace, Tab, Left, Right, Up, Down, A, D, S, W, P, R, G, B, F, J, K, Count };
 
 /// Platform-independent name of a key ("Escape", "A"); "Unknown" for anything else.
 std::string_view KeyName(Key key);

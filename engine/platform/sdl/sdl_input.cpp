@@ -31,6 +31,7 @@ Key SdlInput::KeyFromSdl(int code) {
     case SDLK_b: return Key::B;
     case SDLK_f: return Key::F;
     case SDLK_j: return Key::J;
+    case SDLK_k: return Key::K;
     default: return Key::Unknown;
   }
 }

@@ -23,7 +23,7 @@ class PlayerDevKeys : public Kestrin::Core::Base {
   std::string freezeKey = "F";
   /// Seconds of flight the jetpack key gives.
   float jetpackDuration = 3;
-  std::string batKey = "Up";
+  std::string batKey = "K";
   int batPushes = 3;
   /// Seconds the giant, the run ball and the pogo stick last.
   float powerUpDuration = 5;
