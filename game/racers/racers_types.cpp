@@ -6,6 +6,8 @@
 #include "game/racers/animation/character_ragdoll_presets.h"
 #include "game/racers/animation/racer_animation_checks.h"
 #include "game/racers/bot_settings_manager.h"
+#include "game/racers/bots/bot_settings.h"
+#include "game/racers/bots/bots_navigation.h"
 #include "game/racers/bots_managers.h"
 #include "game/racers/character.h"
 #include "game/racers/character/character_ground_point.h"
@@ -55,6 +57,12 @@ void RegisterRacersTypes() {
   ENG_REGISTER_COMPONENT(Game::BotManager);
   ENG_REGISTER_COMPONENT(Game::BotsManagers);
   ENG_REGISTER_COMPONENT(Game::BotSettingsManager);
+  ENG_REGISTER_COMPONENT(Game::BotsNavigation);
+  // The bots' tuning.
+  ENG_REGISTER_ASSET(Game::AllBotSettings);
+  ENG_REGISTER_ASSET(Game::BotSettingsBatch);
+  ENG_REGISTER_ASSET(Game::BotSettings);
+  ENG_REGISTER_ASSET(Game::BotTrellonAdaptiveConfig);
   // Course objects on level templates.
   ENG_REGISTER_COMPONENT(Game::FinishPedestal);
   ENG_REGISTER_COMPONENT(Game::CharacterFinishTrigger);
@@ -78,6 +86,8 @@ void RegisterRacersTypes() {
   eng::ContentValidation::AddComponentCheck<Game::CharacterRagdollPresets>(&Game::CheckCharacterRagdollPresetsContent);
   eng::ContentValidation::AddComponentCheck<Game::AirbagObstacle>(&Game::CheckAirbagContent);
   eng::ContentValidation::AddAssetCheck<Game::GameSettings>(&Game::CheckBombSettings);
+  eng::ContentValidation::AddAssetCheck<Game::AllBotSettings>(&Game::AllBotSettings::CheckContent);
+  eng::ContentValidation::AddAssetCheck<Game::BotSettings>(&Game::BotSettings::CheckContent);
 }
 
 }  // namespace Zarvik
