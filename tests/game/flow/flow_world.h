@@ -161,6 +161,7 @@ class FlowWorld {
   }
 
   void ShowWaitingBots() {
+    if (!showBotsAtReset) return;
     for (auto* m : botManagers)
       if (m->GetCurrentState() == &m->stateWaitForCountdown) m->stateWaitForCountdown.ActivateBot();
   }
@@ -203,6 +204,8 @@ class FlowWorld {
   Zarvik::Game::PlayerManager* playerManager = nullptr;
   Zarvik::Game::BotsManagers* botsManagers = nullptr;
   std::vector<Zarvik::Game::BotManager*> botManagers;
+  /// Off for tests that run the countdown's showing themselves.
+  bool showBotsAtReset = true;
   Kestrin::SubscriptionSet showBots;
   Zarvik::Global::GlobalGameManager* manager = nullptr;
   Zarvik::Game::Character* player = nullptr;
