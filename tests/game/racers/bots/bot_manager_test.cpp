@@ -154,6 +154,44 @@ TEST(BotManager, WhereTheBotStandsAgainstThePlayerAndTheFinishPicksItsSettingsAn
   }
 }
 
+// Before the level's first call, or on a course without tiles of the called content, there is no tile to
+// look up: the right-tile rule heads 1.5 past the finish and the wrong-tile rule one unit ahead at height 0.
+TEST(BotManager, WithoutACalledContentTheRulesFallBackInsteadOfLookingUpAMissingEntry) {
+  BotWorld w(1);
+  BotManager* m = w.world.botManagers[0];
+  Zarvik::Game::BotSettings tuning;
+  m->settings = &tuning;
+  m->ChangeState(&m->stateGameDefault);
+  const eng::Vector3 finish = w.world.generation->TryGetSpawnedLevel()->GetLevelFinishPosition();
+  Character* bot = w.world.bots[0];
+  bot->GetTransform()->SetPosition(finish + eng::Vector3{0, 0, -10});
+  bot->GetTransform()->SetRotation(eng::Quaternion::LookRotation({1, 0, 0}));
+  const eng::Vector3 past = finish + eng::Vector3{0, 0, 1.5f};
+  const eng::Vector3 ahead = eng::Vector3{finish.x + 1, 0, finish.z - 10};
+  auto near = [](eng::Vector3 a, eng::Vector3 b) { return eng::Vector3::Distance(a, b) < 1e-4f; };
+  EXPECT_TRUE(near(m->stateGameDefault.GetCorrectMovePoint(), past));
+  EXPECT_TRUE(near(m->stateGameDefault.GetRandomIncorrectNearMovePoint(), ahead));
+  // The first draw decides which rule: always right with probability 1, never with 0.
+  struct Case {
+    float probability;
+    bool right;
+  };
+  for (const Case& c : std::vector<Case>{{1, true}, {0, false}}) {
+    tuning.beforePlayer.probabilityToSelectRightTile = tuning.afterPlayer.probabilityToSelectRightTile =
+        tuning.nearFinish.probabilityToSelectRightTile = c.probability;
+    for (int k = 0; k < 8; ++k) {
+      bool isRight = !c.right;
+      const eng::Vector3 p = m->stateGameDefault.CalculateNextPointToMove(isRight);
+      EXPECT_EQ(isRight, c.right);
+      EXPECT_TRUE(near(p, c.right ? past : ahead));
+    }
+  }
+  // A call starting on such a course gives the bot a decision without a fault; a wrong tile is always walked to.
+  EXPECT_TRUE(m->stateGameDefault.IsNeedToMoveByPath({}, false));
+  EXPECT_NO_THROW(GameEvents::StartTrackNextTileWithContent.Call(nullptr));
+  w.world.host.Step(8);
+}
+
 TEST(BotManager, TheDirectionToAPointIsHorizontalAndZeroStraightAboveOrBelow) {
   BotWorld w(1);
   BotManager* m = w.world.botManagers[0];
