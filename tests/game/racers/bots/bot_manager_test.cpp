@@ -192,6 +192,42 @@ TEST(BotManager, WithoutACalledContentTheRulesFallBackInsteadOfLookingUpAMissing
   w.world.host.Step(8);
 }
 
+// The podium's limit is told before the last bot's own jump onto it: the bot that fills the last place stops
+// rather than finishing, because leaving the lose state dropped its jump handler.
+TEST(BotManager, ALosingBotWhoseArrivalFillsTheLastPlaceEndsStopped) {
+  struct Case {
+    bool limitFirst;
+    const char* state;
+  };
+  for (const Case& c : std::vector<Case>{{true, "BotManagerStateStop"}, {false, "BotManagerStateIdle"}}) {
+    BotWorld w(1);
+    BotManager* m = w.world.botManagers[0];
+    m->ChangeState(&m->stateGameDefaultBotLose);
+    if (c.limitFirst) GameEvents::FinishPedestalLimitReached.Call();
+    w.world.bots[0]->onFinishedOnPedestalStartJump.Invoke();
+    EXPECT_EQ(w.State(0), c.state) << c.limitFirst;
+    if (!c.limitFirst) {
+      EXPECT_EQ(m->GetCurrentState(), &m->stateGameDefaultBotFinishedOnPedestal);
+    }
+  }
+}
+
+// A call that ends while the bot walks lets the walk finish; while it stands, its decisions stop at once.
+TEST(BotManager, TheEndOfACallStopsAStandingBotAndLetsAWalkingOneFinish) {
+  for (bool walking : {true, false}) {
+    BotWorld w(1);
+    BotManager* m = w.world.botManagers[0];
+    Zarvik::Game::BotSettings tuning;
+    m->settings = &tuning;
+    m->ChangeState(&m->stateGameDefault);
+    GameEvents::StartTrackNextTileWithContent.Call(nullptr);
+    ASSERT_TRUE(m->stateGameDefault.moveRoutine.has_value());
+    w.world.bots[0]->characterMovement.Get()->isMoving = walking;
+    GameEvents::FinishTrackNextTileWithContent.Call(nullptr);
+    EXPECT_EQ(m->stateGameDefault.moveRoutine.has_value(), walking) << walking;
+  }
+}
+
 TEST(BotManager, TheDirectionToAPointIsHorizontalAndZeroStraightAboveOrBelow) {
   BotWorld w(1);
   BotManager* m = w.world.botManagers[0];
