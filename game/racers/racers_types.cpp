@@ -7,6 +7,7 @@
 #include "game/racers/animation/racer_animation_checks.h"
 #include "game/racers/bot_settings_manager.h"
 #include "game/racers/bots/bot_settings.h"
+#include "game/racers/bots/bot_shown_particle.h"
 #include "game/racers/bots/bots_navigation.h"
 #include "game/racers/bots_managers.h"
 #include "game/racers/character.h"
@@ -58,6 +59,7 @@ void RegisterRacersTypes() {
   ENG_REGISTER_COMPONENT(Game::BotsManagers);
   ENG_REGISTER_COMPONENT(Game::BotSettingsManager);
   ENG_REGISTER_COMPONENT(Game::BotsNavigation);
+  ENG_REGISTER_COMPONENT(Game::BotShownParticle);
   // The bots' tuning.
   ENG_REGISTER_ASSET(Game::AllBotSettings);
   ENG_REGISTER_ASSET(Game::BotSettingsBatch);

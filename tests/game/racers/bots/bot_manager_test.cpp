@@ -2,6 +2,9 @@
 // shown yet, how it enters the mode's rules and how the rubber band puts a bot back near the player.
 #include "game/racers/bots/bot_manager.h"
 
+#include "engine/render/particle_system.h"
+#include "game/racers/bots/bot_shown_particle.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -226,6 +229,20 @@ TEST(BotManager, TheEndOfACallStopsAStandingBotAndLetsAWalkingOneFinish) {
     GameEvents::FinishTrackNextTileWithContent.Call(nullptr);
     EXPECT_EQ(m->stateGameDefault.moveRoutine.has_value(), walking) << walking;
   }
+}
+
+TEST(BotShownParticle, PlaysWhenItsBotIsShownAndStopsAtEachReset) {
+  BotWorld w(1);
+  eng::GameObject* burst = w.world.host.GetEngine().CreateGameObject("Shown");
+  burst->GetTransform()->SetParent(w.world.botManagers[0]->GetTransform());
+  burst->AddComponent<eng::ParticleSystem>();
+  auto* particle = burst->AddComponent<Zarvik::Game::BotShownParticle>();
+  EXPECT_FALSE(particle->IsPlaying());
+  Kestrin::Events::CountdownStart.Call();
+  w.world.host.Step(64 * 2);
+  EXPECT_TRUE(particle->IsPlaying());
+  GameEvents::AfterGenerationReset.Call();
+  EXPECT_FALSE(particle->IsPlaying());
 }
 
 TEST(BotManager, TheDirectionToAPointIsHorizontalAndZeroStraightAboveOrBelow) {
