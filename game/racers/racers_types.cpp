@@ -6,6 +6,9 @@
 #include "game/racers/animation/character_ragdoll_presets.h"
 #include "game/racers/animation/racer_animation_checks.h"
 #include "game/racers/bot_settings_manager.h"
+#include "game/racers/bots/bot_settings.h"
+#include "game/racers/bots/bot_shown_particle.h"
+#include "game/racers/bots/bots_navigation.h"
 #include "game/racers/bots_managers.h"
 #include "game/racers/character.h"
 #include "game/racers/character/character_freeze_visual.h"
@@ -63,6 +66,13 @@ void RegisterRacersTypes() {
   ENG_REGISTER_COMPONENT(Game::BotManager);
   ENG_REGISTER_COMPONENT(Game::BotsManagers);
   ENG_REGISTER_COMPONENT(Game::BotSettingsManager);
+  ENG_REGISTER_COMPONENT(Game::BotsNavigation);
+  ENG_REGISTER_COMPONENT(Game::BotShownParticle);
+  // The bots' tuning.
+  ENG_REGISTER_ASSET(Game::AllBotSettings);
+  ENG_REGISTER_ASSET(Game::BotSettingsBatch);
+  ENG_REGISTER_ASSET(Game::BotSettings);
+  ENG_REGISTER_ASSET(Game::BotTrellonAdaptiveConfig);
   // Course objects on level templates.
   ENG_REGISTER_COMPONENT(Game::FinishPedestal);
   ENG_REGISTER_RECORD(Game::FinishPedestal::PedestalInfo);
@@ -92,6 +102,8 @@ void RegisterRacersTypes() {
   eng::ContentValidation::AddComponentCheck<Game::AirbagObstacle>(&Game::CheckAirbagContent);
   eng::ContentValidation::AddAssetCheck<Game::GameSettings>(&Game::CheckBombSettings);
   Game::AddCourseContentChecks();
+  eng::ContentValidation::AddAssetCheck<Game::AllBotSettings>(&Game::AllBotSettings::CheckContent);
+  eng::ContentValidation::AddAssetCheck<Game::BotSettings>(&Game::BotSettings::CheckContent);
 }
 
 }  // namespace Zarvik

@@ -149,10 +149,21 @@ class FlowWorld {
     playerManager->character = player;
     for (int i = 0; i < bots; ++i) {
       Zarvik::Game::Character* bot = MakeRacer("Bot " + std::to_string(i));
-      bot->GetGameObject()->AddComponent<Zarvik::Game::BotManager>()->character = bot;
+      auto* botManager = bot->GetGameObject()->AddComponent<Zarvik::Game::BotManager>();
+      botManager->character = bot;
       this->bots.push_back(bot);
+      this->botManagers.push_back(botManager);
     }
+    // This scene runs no countdown: the bots a level uses are shown as soon as it is reset, where the
+    // countdown's search would show them, each where it stands.
+    showBots.Add(Zarvik::Game::GameEvents::AfterGenerationPostReset, Kestrin::Bind<&FlowWorld::ShowWaitingBots>(this));
     manager = engine.CreateGameObject("GlobalGameManager")->AddComponent<Zarvik::Global::GlobalGameManager>();
+  }
+
+  void ShowWaitingBots() {
+    if (!showBotsAtReset) return;
+    for (auto* m : botManagers)
+      if (m->GetCurrentState() == &m->stateWaitForCountdown) m->stateWaitForCountdown.ActivateBot();
   }
 
   /// A list of the one level `name`, the scene built and the game in the lobby.
@@ -192,6 +203,10 @@ class FlowWorld {
   Zarvik::Game::JetpackFuelPoolManager* fuel = nullptr;
   Zarvik::Game::PlayerManager* playerManager = nullptr;
   Zarvik::Game::BotsManagers* botsManagers = nullptr;
+  std::vector<Zarvik::Game::BotManager*> botManagers;
+  /// Off for tests that run the countdown's showing themselves.
+  bool showBotsAtReset = true;
+  Kestrin::SubscriptionSet showBots;
   Zarvik::Global::GlobalGameManager* manager = nullptr;
   Zarvik::Game::Character* player = nullptr;
   std::vector<Zarvik::Game::Character*> bots;

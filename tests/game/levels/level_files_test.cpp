@@ -341,11 +341,8 @@ TEST(LevelFiles, BotsOffTheArenaFallIntoItsVolumeAndTheThirdFallWins) {
   eng::Layers::SetName(8, "Ground");
   eng::Layers::SetName(9, "CharacterCapsule");
   LevelFilesWorld w({"Levels/Arena01"});
-  for (Character* bot : w.world.bots) {
-    GiveBody(*bot);
-    // What the bots' controller will do with its racer's fall.
-    bot->onFallOut.Add([] { GameEvents::BotFallOut.Call(); });
-  }
+  // Each bot's controller tells the flow of its racer's fall.
+  for (Character* bot : w.world.bots) GiveBody(*bot);
   w.world.Play();
   ASSERT_NE(dynamic_cast<LevelArena*>(w.world.generation->TryGetSpawnedLevel()), nullptr);
   // Pushed off the side one after another: each runs on beside the course, over nothing but the volume.

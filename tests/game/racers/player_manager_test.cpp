@@ -130,10 +130,14 @@ TEST(PlayerManager, TwoResetsLeaveOneCountdownHandlerAndTheRacerOnTheStartPose) 
   w.playerManager->GetTransform()->SetPosition({2, 0, -3});
   const std::size_t before = Kestrin::Events::CountdownPreFinish.SubscriberCount();
   w.Play();
-  EXPECT_EQ(Kestrin::Events::CountdownPreFinish.SubscriberCount(), before + 1);
+  // The bots the level uses wait for the countdown's end too.
+  std::size_t bots = 0;
+  for (auto* m : w.botManagers)
+    if (m->GetCurrentState() == &m->stateWaitForCountdown) ++bots;
+  EXPECT_EQ(Kestrin::Events::CountdownPreFinish.SubscriberCount(), before + bots + 1);
   w.player->GetTransform()->SetPosition({9, 9, 9});
   GameEvents::AfterGenerationReset.Call();
-  EXPECT_EQ(Kestrin::Events::CountdownPreFinish.SubscriberCount(), before + 1);
+  EXPECT_EQ(Kestrin::Events::CountdownPreFinish.SubscriberCount(), before + bots + 1);
   EXPECT_EQ(w.player->GetTransform()->GetPosition(), (eng::Vector3{2, 0, -3}));
   Kestrin::Events::CountdownPreFinish.Call();
   EXPECT_EQ(Kestrin::Events::CountdownPreFinish.SubscriberCount(), before);

@@ -1,0 +1,60 @@
+#include "game/racers/bots/bots_navigation.h"
+
+#include "engine/assets/fields.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "framework/events/callback.h"
+#include "game/flow/game_events.h"
+#include "game/flow/generation_manager.h"
+#include "game/levels/i_level.h"
+
+namespace Zarvik::Game {
+
+void BotsNavigation::DescribeFields(eng::Fields<BotsNavigation>& f) { f("navMeshSettings", &BotsNavigation::navMeshSettings); }
+
+std::uint32_t BotsNavigation::BakedLayerMask() {
+  std::uint32_t mask = 0;
+  for (const char* name : {"Default", ILevel::NavMeshSourceLayerName})
+    if (const int layer = eng::Layers::NameToLayer(name); layer >= 0 && layer < 32) mask |= 1u << layer;
+  return mask ? mask : 1u;
+}
+
+void BotsNavigation::OnCreated() {
+  BaseAutoloadableSingleton::OnCreated();
+  listening.Add(GameEvents::AfterGenerationPreReset, Kestrin::Bind<&BotsNavigation::BakeSpawnedLevel>(this));
+}
+
+void BotsNavigation::OnDestroyed() {
+  listening.Clear();
+  BaseAutoloadableSingleton::OnDestroyed();
+}
+
+eng::NavBakeResult BotsNavigation::Bake(const eng::GameObject& levelRoot) {
+  // Not logged: a level without bots (a bonus level, a test's bare course) bakes nothing walkable by design,
+  // and a level with bots is checked for a mesh under every bot's start pose by the content check.
+  lastBakeResult = mesh.Bake(levelRoot, BakedLayerMask(), navMeshSettings);
+  return lastBakeResult;
+}
+
+void BotsNavigation::BakeSpawnedLevel() {
+  auto* generation = GenerationManager::GetInstance();
+  ILevel* level = generation ? generation->TryGetSpawnedLevel() : nullptr;
+  if (!level) {
+    mesh.Clear();
+    lastBakeResult = eng::NavBakeResult::NoGeometry;
+    return;
+  }
+  Bake(*level->GetGameObject());
+}
+
+std::optional<std::vector<eng::Vector3>> BotsNavigation::TryCalculatePath(eng::Vector3 start, eng::Vector3 target) const {
+  eng::NavPath path = mesh.FindPath(start, target);
+  if (!path.Found()) return std::nullopt;
+  return std::move(path.corners);
+}
+
+std::optional<eng::Vector3> BotsNavigation::FindNearest(eng::Vector3 center, float radius) const {
+  return mesh.FindNearest(center, radius);
+}
+
+}  // namespace Zarvik::Game

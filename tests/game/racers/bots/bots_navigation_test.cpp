@@ -1,0 +1,54 @@
+// The bots' navigation of a level: which layers it bakes, and the two questions the rules ask of it.
+#include "game/racers/bots/bots_navigation.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/physics/collider.h"
+#include "game/testing/game_host.h"
+
+namespace {
+
+using Zarvik::Game::BotsNavigation;
+
+TEST(BotsNavigation, BakesTheLevelsGroundAndDefaultPiecesButNotOtherLayersAndAnswersPathsAndNearestPoints) {
+  Zarvik::Testing::GameHost host;
+  eng::Layers::SetName(8, "Ground");
+  eng::Layers::SetName(10, "NotInteractable");
+  auto& engine = host.GetEngine();
+  eng::GameObject* level = engine.CreateGameObject("Level");
+  auto slab = [&](const char* name, eng::Vector3 centre, eng::Vector3 size, int layer) {
+    eng::GameObject* g = engine.CreateGameObject(name);
+    g->GetTransform()->SetParent(level->GetTransform());
+    g->GetTransform()->SetPosition(centre);
+    g->SetLayer(layer);
+    g->AddComponent<eng::BoxCollider>()->SetSize(size);
+  };
+  // Start floor on "Ground", a tile strip on "Default", and a far island only on another layer.
+  slab("Ground", {0, -0.25f, 0}, {6, 0.5f, 6}, 8);
+  slab("Tiles", {0, -0.25f, 6}, {6, 0.5f, 6}, 0);
+  slab("Other", {0, -0.25f, 20}, {6, 0.5f, 6}, 10);
+  BotsNavigation* nav = BotsNavigation::Instance();
+  ASSERT_EQ(nav->Bake(*level), eng::NavBakeResult::Baked);
+  EXPECT_EQ(nav->GetLastBakeResult(), eng::NavBakeResult::Baked);
+
+  const auto path = nav->TryCalculatePath({0, 0, -2}, {0, 0, 7});
+  ASSERT_TRUE(path.has_value());
+  EXPECT_GE(path->size(), 2u);
+  EXPECT_NEAR(path->back().z, 7, 0.05f);
+  EXPECT_FALSE(nav->TryCalculatePath({0, 0, -2}, {0, 0, 20}).has_value()) << "the other layer is not walkable";
+
+  const auto nearest = nav->FindNearest({0, 1, 0}, 2);
+  ASSERT_TRUE(nearest.has_value());
+  EXPECT_NEAR(nearest->y, 0, 0.15f);
+  EXPECT_FALSE(nav->FindNearest({0, 0, 20}, 2).has_value());
+
+  // A level with nothing walkable leaves no mesh: every question answers none.
+  eng::GameObject* bare = engine.CreateGameObject("Bare");
+  EXPECT_NE(nav->Bake(*bare), eng::NavBakeResult::Baked);
+  EXPECT_FALSE(nav->TryCalculatePath({0, 0, -2}, {0, 0, 7}).has_value());
+}
+
+}  // namespace
