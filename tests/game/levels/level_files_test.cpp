@@ -145,8 +145,11 @@ TEST(LevelFiles, EachListedFileBuildsItsLayoutInItsContentsAndPlacesTheFinish) {
       indexed += level->GetTilesByContentHash(hash).size();
     }
     EXPECT_EQ(indexed, layout);
-    // Enough tiles for every content: each one is on the course.
-    EXPECT_EQ(static_cast<int>(level->GetSpawnedContentHashes().size()), c.contents);
+    // Enough tiles for every content: each one is on the course (a falling-floors level may stand on its
+    // floors alone).
+    if (layout > 0) {
+      EXPECT_EQ(static_cast<int>(level->GetSpawnedContentHashes().size()), c.contents);
+    }
     std::vector<eng::Vector3> placed, points;
     for (std::size_t i = 0; i < layout; ++i) {
       placed.push_back(tiles[i]->GetTransform()->GetPosition());
