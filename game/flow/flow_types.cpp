@@ -17,6 +17,8 @@
 #include "game/flow/screen_loader.h"
 #include "game/flow/screen_loader_fixer.h"
 #include "game/flow/sound_manager.h"
+#include "game/flow/info_screens/info_screen.h"
+#include "game/flow/info_screens/info_screen_views.h"
 #include "game/flow/splash.h"
 #include "game/flow/vibration_manager.h"
 
@@ -48,6 +50,11 @@ void RegisterFlowTypes() {
   // The main scene's feedback services: interface sounds and haptics.
   ENG_REGISTER_COMPONENT(Global::SoundManager);
   ENG_REGISTER_COMPONENT(Global::VibrationManager);
+  // The in-level info boards and what they show.
+  ENG_REGISTER_COMPONENT(Game::InfoScreen);
+  ENG_REGISTER_COMPONENT(Game::InfoScreenDefaultInfo);
+  ENG_REGISTER_COMPONENT(Game::InfoScreenDefaultTriviaInfo);
+  ENG_REGISTER_COMPONENT(Game::InfoScreenPerfectMatchInfo);
 }
 
 }  // namespace Zarvik

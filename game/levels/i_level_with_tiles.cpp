@@ -50,6 +50,8 @@ void ILevelWithTiles::OnCreated() {
   tileIslandsCalculator = std::make_unique<LevelTileIslandsCalculator>(*this);
 }
 
+void ILevelWithTiles::RebuildTileIslands() { tileIslandsCalculator = std::make_unique<LevelTileIslandsCalculator>(*this); }
+
 void ILevelWithTiles::ResetTilesContentOverlayColorLerp() {
   const auto contents = GetTilesContent();
   for (const TileContent* c : contents) c->SetOverlayColorLerp(0);

@@ -68,6 +68,12 @@ class ILevelWithTiles : public ILevel {
   /// Contents reset, then the layout's tiles, then the islands.
   void OnCreated() override;
   virtual void SpawnTiles();
+  /// Appends a tile to the spawned list only: outside the content index and the islands.
+  void AddTileToTilesList(ITile* tile) { tiles.push_back(tile); }
+  /// The content bag starts afresh from the current settings at the next tile.
+  void ResetContentBag() { randomContent.reset(); }
+  /// The islands again, over the tiles spawned so far (after a layout is spawned anew).
+  void RebuildTileIslands();
 
  private:
   std::vector<ITile*> tiles;  // lent for the level's life; the pools keep the tiles for the whole run

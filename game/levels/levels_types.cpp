@@ -39,6 +39,9 @@ void RegisterLevelsTypes() {
   eng::ContentValidation::AddComponentCheck<Game::ILevelWithTiles>(&Game::ILevelWithTiles::CheckContent);
   eng::ContentValidation::AddComponentCheck<Game::LevelDefaultTrivia>(&Game::LevelDefaultTrivia::CheckContent);
   eng::ContentValidation::AddComponentCheck<Game::LevelDefault>(&Game::LevelDefault::CheckContent);
+  eng::ContentValidation::AddComponentCheck<Game::LevelTipToe>(&Game::LevelTipToe::CheckContent);
+  eng::ContentValidation::AddComponentCheck<Game::LevelFallio>(&Game::LevelFallio::CheckContent);
+  eng::ContentValidation::AddComponentCheck<Game::LevelPerfectMatch>(&Game::LevelPerfectMatch::CheckContent);
   eng::ContentValidation::AddComponentCheck<Game::LevelDefaultWithPredefinedColors>(
       &Game::LevelDefaultWithPredefinedColors::CheckContent);
   ENG_REGISTER_COMPONENT(Game::TilePredefinedColorEditorHelper);

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include "engine/assets/fields.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "framework/core/scriptable_manager.h"
 #include "game/economy/course_pick_ups.h"
 #include "game/flow/game_settings.h"
@@ -17,15 +19,6 @@ void LevelBonus::DescribeFields(eng::Fields<LevelBonus>& f) { f.Inherit<LevelWit
 void LevelTrellon::DescribeFields(eng::Fields<LevelTrellon>& f) { f.Inherit<LevelDefault>(); }
 void LevelTrellonWithPredefinedColors::DescribeFields(eng::Fields<LevelTrellonWithPredefinedColors>& f) {
   f.Inherit<LevelDefaultWithPredefinedColors>();
-}
-void LevelTipToe::DescribeFields(eng::Fields<LevelTipToe>& f) {
-  f.Inherit<ILevelWithTiles>()("tileContentSettings", &LevelTipToe::tileContentSettings);
-}
-void LevelFallio::DescribeFields(eng::Fields<LevelFallio>& f) {
-  f.Inherit<ILevelWithTiles>()("tileContentSettings", &LevelFallio::tileContentSettings);
-}
-void LevelPerfectMatch::DescribeFields(eng::Fields<LevelPerfectMatch>& f) {
-  f.Inherit<ILevelWithTiles>()("tileContentSettings", &LevelPerfectMatch::tileContentSettings);
 }
 
 int LevelArena::GetMaxRewardAmount(float multiplier) const {
@@ -44,10 +37,18 @@ int LevelBonus::GetMaxRewardAmount(float /*multiplier*/) const {
   return spawner ? spawner->randomGemsCount : 0;
 }
 
+void LevelDefaultTrivia::OnEditorValidate() {
+  LevelWithDisappearTiles::OnEditorValidate();
+  if (tileContentSettings && !dynamic_cast<const TilesContentSettingsTrivia*>(tileContentSettings)) {
+    tileContentSettings = nullptr;
+    eng::Log::Error(kNotTriviaSettings, this);
+  }
+}
+
 void LevelDefaultTrivia::CheckContent(const LevelDefaultTrivia& level, eng::ContentCheck& check) {
   if (level.tileContentSettings && !dynamic_cast<const TilesContentSettingsTrivia*>(level.tileContentSettings))
-    check.Refuse("tileContentSettings", "a trivia level's contents are trivia settings (TilesContentSettingsTrivia), not " +
-                                            level.tileContentSettings->ResourcePath());
+    check.Refuse("tileContentSettings", std::string(kNotTriviaSettings) + " " + level.tileContentSettings->ResourcePath() +
+                                            " are not trivia settings");
 }
 
 }  // namespace Zarvik::Game

@@ -7,7 +7,10 @@
 #include "game/economy/in_game_currency_type.h"
 #include "game/levels/colour_call/default_levels.h"
 #include "game/levels/i_level_with_tiles.h"
+#include "game/levels/memorise/level_perfect_match.h"
 #include "game/levels/tile_content.h"
+#include "game/levels/touch_modes/level_fallio.h"
+#include "game/levels/touch_modes/level_tip_toe.h"
 
 namespace Zarvik::Game {
 
@@ -16,6 +19,11 @@ class LevelDefaultTrivia : public LevelWithDisappearTiles {
  public:
   ENG_COMPONENT(LevelDefaultTrivia)
   GameModeType GetGameMode() const override { return GameModeType::GameDefaultTrivia; }
+  InGameCurrencyType GetRewardCurrencyType() const { return InGameCurrencyType::coins; }
+  int GetMaxRewardAmount(float multiplier) const { return FirstPlaceRewardTimes(multiplier); }
+  /// Settings that are not trivia settings are cleared, with the error kNotTriviaSettings.
+  void OnEditorValidate() override;
+  static constexpr const char* kNotTriviaSettings = "ContentSettings must be TilesContentSettingsTrivia type.";
   static void DescribeFields(eng::Fields<LevelDefaultTrivia>& f);
   static void CheckContent(const LevelDefaultTrivia& level, eng::ContentCheck& check);
 };
@@ -56,40 +64,6 @@ class LevelTrellonWithPredefinedColors : public LevelDefaultWithPredefinedColors
   ENG_COMPONENT(LevelTrellonWithPredefinedColors)
   GameModeType GetGameMode() const override { return GameModeType::GameTrellon; }
   static void DescribeFields(eng::Fields<LevelTrellonWithPredefinedColors>& f);
-};
-
-/// A path of tiles that take the path colour when stepped on.
-class LevelTipToe : public ILevelWithTiles {
- public:
-  ENG_COMPONENT(LevelTipToe)
-  const TilesContentSettingsTipToe* tileContentSettings = nullptr;
-  GameModeType GetGameMode() const override { return GameModeType::GameTipToe; }
-  const TilesContentSettings* GetTilesContentSettings() const override { return tileContentSettings; }
-  static void DescribeFields(eng::Fields<LevelTipToe>& f);
-};
-
-/// Stacked floors that fall away; one content settings per floor, the layout's tiles take the first.
-class LevelFallio : public ILevelWithTiles {
- public:
-  ENG_COMPONENT(LevelFallio)
-  std::vector<const TilesContentSettings*> tileContentSettings;
-  GameModeType GetGameMode() const override { return GameModeType::GameFallio; }
-  const TilesContentSettings* GetTilesContentSettings() const override {
-    return tileContentSettings.empty() ? nullptr : tileContentSettings.front();
-  }
-  static void DescribeFields(eng::Fields<LevelFallio>& f);
-};
-
-/// Memorise the colours; one content settings per stage, the first stage's coming first.
-class LevelPerfectMatch : public ILevelWithTiles {
- public:
-  ENG_COMPONENT(LevelPerfectMatch)
-  std::vector<const TilesContentSettings*> tileContentSettings;
-  GameModeType GetGameMode() const override { return GameModeType::GamePerfectMatch; }
-  const TilesContentSettings* GetTilesContentSettings() const override {
-    return tileContentSettings.empty() ? nullptr : tileContentSettings.front();
-  }
-  static void DescribeFields(eng::Fields<LevelPerfectMatch>& f);
 };
 
 }  // namespace Zarvik::Game

@@ -79,11 +79,21 @@ void FadeSharedTransparent(float from, float to) {
 void LevelWithDisappearTiles::OnFinishTrackNextTileContent(const TileContent* calledContent) {
   if (!IsLive()) return;
   const int calledHash = calledContent ? calledContent->GetContentHash() : -1;
-  auto hidden = std::make_shared<HiddenSet>();
+  std::vector<const TileContent*> contents;
   for (const TileContent* content : GetTilesContent())
-    if (content->GetContentHash() != calledHash) hidden->contents.push_back(content);
+    if (content->GetContentHash() != calledHash) contents.push_back(content);
+  std::vector<ITile*> tiles;
   for (ITile* tile : GetAllTiles())
-    if (tile->GetContentHash() != calledHash) hidden->tiles.emplace_back(tile);
+    if (tile->GetContentHash() != calledHash) tiles.push_back(tile);
+  RunHideAndReturnSequence(*this, std::move(contents), tiles, [] { GameEvents::RequestTrackNextTileWithContent.Call(); });
+}
+
+void RunHideAndReturnSequence(Kestrin::Core::Base& owner, std::vector<const TileContent*> hiddenContents,
+                              const std::vector<ITile*>& hiddenTiles, std::function<void()> onReturned) {
+  constexpr float kStepTime = LevelWithDisappearTiles::kStepTime;
+  auto hidden = std::make_shared<HiddenSet>();
+  hidden->contents = std::move(hiddenContents);
+  for (ITile* tile : hiddenTiles) hidden->tiles.emplace_back(tile);
   // Racers lose their ground now, while the tiles still show.
   hidden->ForEachTile([](ITile& tile) { tile.DeactivateCollider(); });
 
@@ -92,29 +102,29 @@ void LevelWithDisappearTiles::OnFinishTrackNextTileContent(const TileContent* ca
   if (auto* materials = TileSharedMaterialsManager::GetInstance()) transparent = materials->GetSharedTransparentMaterial();
   else if (!hidden->tiles.empty())
     eng::Log::Error("No TileSharedMaterialsManager in the scene: the hidden tiles cannot fade and stay drawn.",
-                    GetGameObject());
+                    owner.GetGameObject());
 
-  Sequence({
-      OnFinish([hidden] {
+  owner.Sequence({
+      owner.OnFinish([hidden] {
         for (const TileContent* c : hidden->contents) c->RunOverlayColorLerpAnimation(0, 1, kStepTime);
       }),
-      Delay(kStepTime),
-      OnFinish([hidden, transparent] {
+      owner.Delay(kStepTime),
+      owner.OnFinish([hidden, transparent] {
         if (transparent) hidden->ForEachTile([transparent](ITile& tile) { tile.SetTileSharedMaterial(transparent); });
         FadeSharedTransparent(1, 0);
       }),
-      Delay(kStepTime),
-      Delay(hideTime),
-      OnFinish([] { FadeSharedTransparent(0, 1); }),
-      Delay(kStepTime),
-      OnFinish([hidden] {
+      owner.Delay(kStepTime),
+      owner.Delay(hideTime),
+      owner.OnFinish([] { FadeSharedTransparent(0, 1); }),
+      owner.Delay(kStepTime),
+      owner.OnFinish([hidden] {
         hidden->ForEachTile([](ITile& tile) { tile.UpdateSharedMaterialToTileContentSharedMaterial(); });
         for (const TileContent* c : hidden->contents) c->RunOverlayColorLerpAnimation(1, 0, kStepTime);
       }),
-      Delay(kStepTime),
-      OnFinish([hidden] {
+      owner.Delay(kStepTime),
+      owner.OnFinish([hidden, onReturned = std::move(onReturned)] {
         hidden->ForEachTile([](ITile& tile) { tile.ActivateCollider(); });
-        GameEvents::RequestTrackNextTileWithContent.Call();
+        if (onReturned) onReturned();
       }),
   });
 }

@@ -12,6 +12,7 @@
 //   0.30 + H     the shared material fades 0 -> 1
 //   0.45 + H     hidden tiles back on their contents' materials; the flash fades 1 -> 0
 //   0.60 + H     colliders on; the next call is requested
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,13 @@
 #include "game/levels/tile_content.h"
 
 namespace Zarvik::Game {
+
+class ITile;
+
+/// The hide-and-return sequence above, owned by `owner`, over `hiddenTiles` and the contents they carry;
+/// `onReturned` runs as the colliders come back.
+void RunHideAndReturnSequence(Kestrin::Core::Base& owner, std::vector<const TileContent*> hiddenContents,
+                              const std::vector<ITile*>& hiddenTiles, std::function<void()> onReturned);
 
 class LevelWithDisappearTiles : public ILevelWithTiles {
  public:

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/assets/json_io.h"
@@ -125,7 +126,9 @@ TEST(LevelFiles, EachListedFileBuildsItsLayoutInItsContentsAndPlacesTheFinish) {
     ILevelWithTiles* level = w.world.generation->TryGetSpawnedLevelWithTiles();
     ASSERT_NE(level, nullptr);
     const auto& tiles = level->GetAllTiles();
-    ASSERT_EQ(tiles.size(), saved->tilesPoints.size());
+    // The layout's tiles come first; the tip-toe decoys and the falling floors follow, outside the index.
+    const std::size_t layout = saved->tilesPoints.size();
+    ASSERT_GE(tiles.size(), layout);
     ASSERT_FALSE(tiles.empty());
     const auto contents = level->GetTilesContent();
     ASSERT_EQ(static_cast<int>(contents.size()), c.contents);
@@ -141,11 +144,26 @@ TEST(LevelFiles, EachListedFileBuildsItsLayoutInItsContentsAndPlacesTheFinish) {
       }
       indexed += level->GetTilesByContentHash(hash).size();
     }
-    EXPECT_EQ(indexed, tiles.size());
-    // Enough tiles for every content: each one is on the course.
-    EXPECT_EQ(static_cast<int>(level->GetSpawnedContentHashes().size()), c.contents);
-    for (std::size_t i = 0; i < tiles.size(); ++i)
-      EXPECT_EQ(tiles[i]->GetTransform()->GetPosition(), saved->tilesPoints[i].position) << "tile " << i;
+    EXPECT_EQ(indexed, layout);
+    // Enough tiles for every content: each one is on the course (a falling-floors level may stand on its
+    // floors alone).
+    if (layout > 0) {
+      EXPECT_EQ(static_cast<int>(level->GetSpawnedContentHashes().size()), c.contents);
+    }
+    std::vector<eng::Vector3> placed, points;
+    for (std::size_t i = 0; i < layout; ++i) {
+      placed.push_back(tiles[i]->GetTransform()->GetPosition());
+      points.push_back(saved->tilesPoints[i].position);
+    }
+    if (dynamic_cast<const LevelPerfectMatch*>(level)) {
+      // A memorise stage lays its tiles at the same points in a shuffled order.
+      const auto before = [](const eng::Vector3& a, const eng::Vector3& b) {
+        return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
+      };
+      std::sort(placed.begin(), placed.end(), before);
+      std::sort(points.begin(), points.end(), before);
+    }
+    for (std::size_t i = 0; i < layout; ++i) EXPECT_EQ(placed[i], points[i]) << "tile " << i;
     if (c.finishMoves)
       EXPECT_EQ(w.finish->GetTransform()->GetPosition(), level->GetLevelFinishPosition());
     else

@@ -1,0 +1,94 @@
+// A memorise stage switch on a 400-tile level: every tile of the stage returned to its pool, the next
+// stage's contents reset and given the question texture, 400 tiles lent again at newly shuffled points, the
+// islands rebuilt and the memorise routine started, then one frame of the engine. Goal below 2 ms.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/assets/json_io.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/template.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/render/texture.h"
+#include "framework/core/services.h"
+#include "framework/testing/framework_host.h"
+#include "game/flow/game_settings.h"
+#include "game/game_types.h"
+#include "game/levels/mode_levels.h"
+#include "game/levels/tile_content.h"
+#include "game/levels/tile_shared_materials_manager.h"
+
+namespace {
+
+constexpr int kTiles = 400;
+constexpr float kFrame = 1.0f / 64;
+
+std::string LevelJson(int tiles) {
+  std::string points;
+  for (int i = 0; i < tiles; ++i)
+    points += std::string(i ? ", " : "") + R"({"position": [)" + std::to_string((i % 20) * 2 - 19) + ", 0, " +
+              std::to_string((i / 20) * 2) + R"(], "rotation": [0, 0, 0, 1]})";
+  return R"({"name": "Level", "components": [{"$type": "LevelPerfectMatch", "endPoint": {"$ref": "End"},
+    "tileContentSettings": ["Tiles/Three", "Tiles/Four"], "tilesPoints": [)" +
+         points + R"(]}], "children": [{"name": "End", "position": [0, 0.3, 42]}]})";
+}
+
+const char* const kTile = R"({"name": "TileRect", "components": [
+  {"$type": "TileRect", "colliderObj": {"$ref": "Collider"}, "tileRenderer": {"$ref": "renderer"}}], "children": [
+  {"name": "View", "components": [{"$type": "MeshFilter", "shape": "box", "size": [1.9, 0.3, 1.9]}, {"$type": "MeshRenderer", "$id": "renderer"}]},
+  {"name": "Collider", "components": [{"$type": "BoxCollider", "size": [1.9, 0.3, 1.9]}]}]})";
+
+struct World {
+  World() : host(Options()) {
+    Zarvik::RegisterGameTypes();
+    auto* settings = resources.AddForTests("Settings/GameSettings", std::make_unique<Zarvik::Game::GameSettings>());
+    settings->gamePerfectMatchSettings.tileQuestionTexture = &question;
+    resources.AddForTests("Levels/Parts/TileRect", eng::Template::FromJson(eng::ParseJson(kTile, "TileRect"), "TileRect.tpl.json"));
+    for (const auto& [path, count] : {std::pair{"Tiles/Three", 3}, std::pair{"Tiles/Four", 4}}) {
+      auto* s = resources.AddForTests(path, std::make_unique<Zarvik::Game::TilesContentSettings>());
+      for (int i = 0; i < count; ++i) s->tilesContent.emplace_back();
+      s->OnEditorValidate();
+    }
+    const eng::Template* tpl =
+        resources.AddForTests("Levels/Level", eng::Template::FromJson(eng::ParseJson(LevelJson(kTiles), "Level"), "Level.tpl.json"));
+    host.GetEngine().Start();
+    auto& engine = host.GetEngine();
+    if (!Kestrin::SequenceManager::GetInstance()) engine.CreateGameObject("Sequences")->AddComponent<Kestrin::SequenceManager>();
+    engine.CreateGameObject("Tile materials")->AddComponent<Zarvik::Game::TileSharedMaterialsManager>();
+    level = eng::Instantiate(*tpl)->GetComponent<Zarvik::Game::LevelPerfectMatch>();
+    host.Step(2, kFrame);
+  }
+  // The level goes before the contents it reads on the way out: the assets die before the engine.
+  ~World() { host.GetEngine().DestroyImmediate(level->GetGameObject()); }
+  static Kestrin::FrameworkHost::Options Options() {
+    Kestrin::FrameworkHost::Options o;
+    o.bootFramework = true;
+    o.start = false;
+    return o;
+  }
+
+  Kestrin::FrameworkHost host;
+  eng::Resources resources;
+  eng::Texture2D question{4, 4};
+  Zarvik::Game::LevelPerfectMatch* level = nullptr;
+};
+
+void BM_StageSwitchFrame(benchmark::State& state) {
+  World w;
+  int stage = 0;
+  for (auto _ : state) {
+    // Back and forth between the two stages: each switch returns and relends all 400 tiles.
+    stage = 1 - stage;
+    w.level->nextTileContentSettingsIndex = stage;
+    w.level->TryRunNextTilesForMemorise();
+    w.host.Step(1, kFrame);
+  }
+  state.counters["tiles"] = static_cast<double>(w.level->GetAllTiles().size());
+}
+BENCHMARK(BM_StageSwitchFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
