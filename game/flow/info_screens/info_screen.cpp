@@ -12,6 +12,7 @@
 #include "game/levels/mode_events.h"
 #include "game/racers/character.h"
 #include "game/racers/character/character_ground_point.h"
+#include "game/racers/character/character_turn_controller.h"
 #include "game/racers/player_manager.h"
 
 namespace Zarvik::Game {
@@ -23,9 +24,11 @@ Character* Player() {
   return players ? players->GetCharacter() : nullptr;
 }
 
-// The course's turn at the racer. The track-turning component is not in the game yet: every course runs
-// straight along +z, so the board follows in the world's own frame.
-eng::Quaternion TurnRotationAt(const Character* /*racer*/) { return eng::Quaternion::Identity(); }
+// The course's turn at the racer; straight along +z where the racer has no turn controller.
+eng::Quaternion TurnRotationAt(const Character* racer) {
+  const CharacterTurnController* turn = racer ? racer->GetCharacterTurnController() : nullptr;
+  return turn ? turn->GetTurnRotation() : eng::Quaternion::Identity();
+}
 
 float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
