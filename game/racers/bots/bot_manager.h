@@ -121,7 +121,6 @@ class BotManager : public Kestrin::Core::Base {
     void OnFinishPedestalLimitReached();
     void OnBotFinishedOnPedestalStartJump();
     Kestrin::SubscriptionSet listening;
-    int respawnToken = -1, ragdollEnterToken = -1, ragdollExitToken = -1, pedestalToken = -1;
   };
 
   /// A state whose racer only enters its move state: the rules of these modes come with their own work.
