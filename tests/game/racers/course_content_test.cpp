@@ -7,17 +7,12 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/assets/content_check.h"
 #include "game/testing/game_host.h"
+#include "tests/game/content_refusals.h"
 
 namespace {
 
-struct Refusal {
-  std::string file;  // below resources/
-  std::string field;
-  std::string says;  // a part of the problem
-  bool operator<(const Refusal& o) const { return std::tie(file, field, says) < std::tie(o.file, o.field, o.says); }
-};
+using content_test::Refusal;
 
 TEST(CourseContent, EachFaultyCoursePieceIsRefusedNamingItsFileAndField) {
   Zarvik::Testing::GameHost host;
@@ -34,19 +29,7 @@ TEST(CourseContent, EachFaultyCoursePieceIsRefusedNamingItsFileAndField) {
       {"Course/UnknownCall.tpl.json", "components[1].onPlayerChecked[0].operation", "RaiseFlag"},
       {"Levels/DefaultWithoutFinish.tpl.json", "LevelDefault", "add a CharacterFinishTrigger"},
   };
-  std::vector<Refusal> found;
-  for (const auto& e : eng::CheckContent(std::string(GAME_FIXTURES_DIR) + "/racers/course_bad").errors) {
-    const auto at = e.File().find("resources/");
-    found.push_back({at == std::string::npos ? e.File() : e.File().substr(at + 10), e.Field(), e.Problem()});
-  }
-  std::sort(found.begin(), found.end());
-  ASSERT_EQ(found.size(), expected.size());
-  for (std::size_t i = 0; i < found.size(); ++i) {
-    SCOPED_TRACE(found[i].file + " " + found[i].field + ": " + found[i].says);
-    EXPECT_EQ(found[i].file, expected[i].file);
-    EXPECT_EQ(found[i].field, expected[i].field);
-    EXPECT_NE(found[i].says.find(expected[i].says), std::string::npos) << "expected: " << expected[i].says;
-  }
+  content_test::ExpectRefusals(std::string(GAME_FIXTURES_DIR) + "/racers/course_bad", expected);
 }
 
 }  // namespace

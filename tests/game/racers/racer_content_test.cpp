@@ -9,21 +9,16 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/assets/content_check.h"
 #include "engine/assets/json_io.h"
 #include "engine/assets/project.h"
 #include "engine/assets/resources.h"
 #include "engine/physics/ragdoll/racer_model.h"
 #include "game/testing/game_host.h"
+#include "tests/game/content_refusals.h"
 
 namespace {
 
-struct Refusal {
-  std::string file;  // below resources/
-  std::string field;
-  std::string says;  // a part of the problem
-  bool operator<(const Refusal& o) const { return std::tie(file, field, says) < std::tie(o.file, o.field, o.says); }
-};
+using content_test::Refusal;
 
 TEST(RacerContent, EachFaultyRacerIsRefusedNamingItsFileAndField) {
   Zarvik::Testing::GameHost host;
@@ -49,21 +44,7 @@ TEST(RacerContent, EachFaultyRacerIsRefusedNamingItsFileAndField) {
       {"Racers/MissingParts.tpl.json", "CharacterMovement.jetpack", "is not set"},
       {"Settings/NoTank.json", "gameTrellonSettings.maxJetpackDuration", "must hold some flight time"},
   };
-  std::vector<Refusal> found;
-  for (const auto& e : eng::CheckContent(std::string(GAME_FIXTURES_DIR) + "/racers/bad").errors) {
-    const auto at = e.File().find("resources/");
-    found.push_back({at == std::string::npos ? e.File() : e.File().substr(at + 10), e.Field(), e.Problem()});
-  }
-  std::sort(found.begin(), found.end());
-  std::vector<Refusal> want = expected;
-  std::sort(want.begin(), want.end());
-  ASSERT_EQ(found.size(), want.size());
-  for (std::size_t i = 0; i < found.size(); ++i) {
-    SCOPED_TRACE(found[i].file + " " + found[i].field + ": " + found[i].says);
-    EXPECT_EQ(found[i].file, want[i].file);
-    EXPECT_EQ(found[i].field, want[i].field);
-    EXPECT_NE(found[i].says.find(want[i].says), std::string::npos) << "expected: " << want[i].says;
-  }
+  content_test::ExpectRefusals(std::string(GAME_FIXTURES_DIR) + "/racers/bad", expected);
 }
 
 // The shipped template's figure is the racer model as the engine builds it (plus the animator on the model):
