@@ -16,9 +16,19 @@ function(game_target_options target)
     endif()
   endif()
 
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # The engine takes the dynamic type of an object on purpose (typeid(*c)); clang warns of it.
+    target_compile_options(${target} PRIVATE -Wno-potentially-evaluated-expression)
+  endif()
+
   if(GAME_SANITIZE)
+    # -O1: the sanitized tests run several times faster than unoptimised, and reports stay readable.
     target_compile_options(${target} PRIVATE
-      -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+      -O1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      # clang 14 cannot combine -fsanitize=function with the coroutines of the engine's routines.
+      target_compile_options(${target} PRIVATE -fno-sanitize=function)
+    endif()
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
     # Bounds-checked operator[], front(), back() etc. in the standard library containers.
     target_compile_definitions(${target} PRIVATE _GLIBCXX_ASSERTIONS)

@@ -24,8 +24,10 @@ class Probe : public eng::EngineModule {
   std::string_view ModuleName() const override { return name_; }
   std::vector<eng::StageEntry> StageEntries() override {
     std::vector<eng::StageEntry> out;
-    for (auto [stage, order] : at_)
-      out.push_back({stage, order, [this, stage] { log_.push_back(name_ + ":" + std::string(eng::StageName(stage))); }});
+    for (const auto& [stage, order] : at_) {
+      const EngineStage s = stage;  // clang 14 cannot capture a structured binding
+      out.push_back({s, order, [this, s] { log_.push_back(name_ + ":" + std::string(eng::StageName(s))); }});
+    }
     return out;
   }
 

@@ -243,7 +243,16 @@ TEST_F(GlScreenshot, AsModulesTheEngineDrawsEveryFrameAndSavesTheRequestedOne) {
   EXPECT_FALSE(std::filesystem::exists(path)) << "one request, one file";
 }
 
+// gcc says so with a macro, clang 14 only through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define GAME_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GAME_UNDER_ASAN 1
+#endif
+#endif
+
+#if defined(GAME_UNDER_ASAN)
 }  // namespace
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 namespace {

@@ -5,10 +5,14 @@
 #include <random>
 // GCC 12 sees uninitialised members inside std::regex's own state machine under the sanitizers; the
 // reference splitter below is the only regex user.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <regex>
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 #include <string>
 #include <vector>
 

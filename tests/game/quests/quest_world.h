@@ -67,7 +67,7 @@ class QuestWorld {
     host.reset();
     host = std::make_unique<Zarvik::Testing::GameHost>();
     host->GetClock().Set(now);
-    for (auto& [key, value] : kept) std::visit([&](auto& v) { Put(key, v); }, value);
+    for (auto& entry : kept) std::visit([&](auto& v) { Put(entry.first, v); }, entry.second);
     Zarvik::Global::ABVersion::branch = branch;
     watcher = std::make_unique<Kestrin::Testing::EventWatcher>();
     watcher->Watch(Zarvik::Game::GameEvents::OnRefreshQuestUI)
