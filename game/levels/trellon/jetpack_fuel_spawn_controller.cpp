@@ -68,8 +68,11 @@ bool JetpackFuelSpawnController::Zone::TryAddFuel() {
   auto* manager = JetpackFuelPoolManager::GetInstance();
   auto* pool = manager ? manager->GetPool() : nullptr;
   if (!pool) {
-    eng::Log::Error("The fuel race has no fuel pool (a JetpackFuelPoolManager with a jetpackFuelTemplate): no fuel is laid.",
-                    controller);
+    if (controller && !controller->poolErrorLogged) {
+      controller->poolErrorLogged = true;
+      eng::Log::Error("The fuel race has no fuel pool (a JetpackFuelPoolManager with a jetpackFuelTemplate): no fuel is laid.",
+                      controller);
+    }
     return false;
   }
   leftTimeForRespawn = fuelRespawnTime;

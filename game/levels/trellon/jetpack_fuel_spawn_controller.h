@@ -157,6 +157,7 @@ class JetpackFuelSpawnController : public Kestrin::Core::Base {
   Kestrin::SubscriptionSet listening;
   bool zoneIndexErrorLogged = false;
   bool fuelPerPickUpErrorLogged = false;
+  bool poolErrorLogged = false;
 };
 
 }  // namespace Zarvik::Game
