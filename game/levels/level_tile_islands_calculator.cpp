@@ -38,7 +38,10 @@ struct Packed {
     for (std::size_t i = 0; i < count; ++i) ++start[static_cast<std::size_t>(keyOf(i)) + 1];
     for (std::size_t k = 0; k < keys; ++k) start[k + 1] += start[k];
     std::vector<int> next(start.begin(), start.end() - 1);
-    for (std::size_t i = 0; i < count; ++i) items[static_cast<std::size_t>(next[static_cast<std::size_t>(keyOf(i))]++)] = itemOf(i);
+    for (std::size_t i = 0; i < count; ++i) {
+      int& slot = next[static_cast<std::size_t>(keyOf(i))];
+      items[static_cast<std::size_t>(slot++)] = itemOf(i);
+    }
   }
   std::span<const int> Of(int key) const {
     const auto k = static_cast<std::size_t>(key);
@@ -63,7 +66,8 @@ std::vector<std::pair<int, int>> PairsInReach(std::span<const eng::Vector3> posi
     if (!IsFinite(positions[i])) continue;
     // Far-out strips share one: they are measured against each other, never missed.
     constexpr double kFarthestStrip = 1e15;
-    const double strip = std::clamp(std::floor(static_cast<double>(positions[i].x) / kReach), -kFarthestStrip, kFarthestStrip);
+    const double strip =
+        std::clamp(std::floor(static_cast<double>(positions[i].x) / kReach), -kFarthestStrip, kFarthestStrip);
     tiles.push_back({static_cast<std::int64_t>(strip), positions[i], static_cast<int>(i)});
   }
   std::sort(tiles.begin(), tiles.end(), [](const Sorted& a, const Sorted& b) {
