@@ -16,6 +16,7 @@
 #include "framework/testing/framework_host.h"
 #include "game/flow/game_settings.h"
 #include "game/game_types.h"
+#include "game/levels/level_tile_islands_calculator.h"
 #include "game/levels/mode_levels.h"
 #include "game/levels/tile_content.h"
 #include "game/levels/tile_shared_materials_manager.h"
@@ -88,6 +89,13 @@ void BM_StageSwitchFrame(benchmark::State& state) {
   state.counters["tiles"] = static_cast<double>(w.level->GetAllTiles().size());
 }
 BENCHMARK(BM_StageSwitchFrame)->Unit(benchmark::kMicrosecond);
+
+// The islands of the 400 spawned tiles alone, the part of the switch that is the level's own work.
+void BM_IslandRebuild(benchmark::State& state) {
+  World w;
+  for (auto _ : state) benchmark::DoNotOptimize(Zarvik::Game::LevelTileIslandsCalculator(*w.level).IslandsCount());
+}
+BENCHMARK(BM_IslandRebuild)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 // Groups a level's tiles into islands: tiles linked through neighbours less than 4 units apart. Islands are
 // numbered in course order, which follows from the order of the saved tile points.
+#include <span>
 #include <vector>
 
 #include "engine/math/vector.h"
@@ -34,9 +35,14 @@ class LevelTileIslandsCalculator {
   bool IsOneIsland(const std::vector<ITile*>& first, const std::vector<ITile*>& second) const;
   int IslandsCount() const { return static_cast<int>(tileIslands.size()); }
 
+  /// The islands of `positions` as lists of their indexes. A first pass puts each tile, in order, on the
+  /// first island holding a tile in reach, or on a new one; then, from island 0 each time, the earliest
+  /// island touching another absorbs the earliest one it touches, its tiles following. Islands therefore
+  /// come in the order of their first tiles. A position that is not finite is in reach of nothing.
+  static std::vector<std::vector<int>> GroupIntoIslands(std::span<const eng::Vector3> positions);
+
  private:
   void CalculateIslands();
-  void MergeIslands();
 
   ILevelWithTiles* level;
   std::vector<std::vector<ITile*>> tileIslands;

@@ -8,7 +8,7 @@
 //   yaw 30             optional: every tile turned this many degrees about +y (default 0)
 //   floor 0            a floor at world height 0; the rows below it are drawn as seen from above,
 //   #.##               +z up the page and +x to the right, so the last row is the start of the course
-//   ####
+//   ####             ('b' is a breakable tile: a tip-toe decoy, or a tile of a falling floor)
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,8 +21,9 @@ namespace LevelTool {
 
 enum class GridShape { Rect, Hex };
 
-/// What a drawn cell holds; a gap is no cell at all. Saves of other tile kinds add their symbols here.
-enum class CellKind { Tile };
+/// What a drawn cell holds; a gap is no cell at all. A breakable tile is a tip-toe decoy or a tile of a
+/// falling floor, saved apart from the level's own layout.
+enum class CellKind { Tile, Breakable };
 
 /// One symbol a row may hold: its kind, or none for a gap, and for a digit the content index it gives the
 /// tile (a predefined-colour layout).
@@ -37,6 +38,7 @@ struct CellSymbol {
 inline constexpr CellSymbol kCellSymbols[] = {
     {'.', std::nullopt, "a gap"},
     {'#', CellKind::Tile, "a tile"},
+    {'b', CellKind::Breakable, "a breakable tile"},
     {'0', CellKind::Tile, "a tile of content 0", 0},
     {'1', CellKind::Tile, "a tile of content 1", 1},
     {'2', CellKind::Tile, "a tile of content 2", 2},

@@ -20,7 +20,8 @@ constexpr const char* kUsage =
     "  Lays out the grid drawing GRID, saves its tiles in course order as the \"tilesPoints\" of the level\n"
     "  component of TEMPLATE (the root component holding \"tilesPoints\", or the one of type TYPE) and lists\n"
     "  the islands of the saved layout. A drawing whose tiles are digits 0 to 9 also saves each tile's content\n"
-    "  index as \"tilesContentIndex\" (a predefined-colour level).\n"
+    "  index as \"tilesContentIndex\" (a predefined-colour level). The 'b' tiles of a tip-toe or\n"
+    "  falling-floors level are saved as its \"breakableTilesPoints\" (decoys, or floors grouped by height).\n"
     "usage: level-tool spawn-points [--seed N] TEMPLATE\n"
     "  Places the gem and brick spawners' points on randomly drawn saved tiles of TEMPLATE.\n"
     "usage: level-tool shuffle [--seed N] TEMPLATE\n"
@@ -100,6 +101,30 @@ void RefuseDigitsPastTheWeights(const std::vector<GridCell>& cells, const eng::J
                                std::to_string(count - 1) + ")");
 }
 
+// The saves of a breakable layout, by the level component's type.
+enum class BreakableSave { None, Decoys, Floors };
+
+BreakableSave BreakableSaveOf(const eng::Json& component) {
+  const auto type = component.find("$type");
+  if (type == component.end() || !type->is_string()) return BreakableSave::None;
+  if (*type == "LevelTipToe") return BreakableSave::Decoys;
+  if (*type == "LevelFallio") return BreakableSave::Floors;
+  return BreakableSave::None;
+}
+
+// A level without a breakable layout would drop the 'b' tiles unseen: refused where the first stands.
+void RefuseBreakablesOfOtherLevels(const std::vector<GridCell>& cells, const eng::Json& component, const std::string& file) {
+  if (BreakableSaveOf(component) != BreakableSave::None) return;
+  for (const GridCell& cell : cells)
+    if (cell.kind == CellKind::Breakable) {
+      const auto type = component.find("$type");
+      const std::string name = type != component.end() && type->is_string() ? type->get<std::string>() : "this level";
+      throw LevelToolError(file, cell.line,
+                           "column " + std::to_string(cell.column + 1) + ": a breakable tile ('b'), but " + name +
+                               " has none; only LevelTipToe and LevelFallio levels save breakable tiles");
+    }
+}
+
 std::string PositionText(eng::Vector3 p) {
   return "(" + FloatText(p.x) + ", " + FloatText(p.y) + ", " + FloatText(p.z) + ")";
 }
@@ -136,11 +161,22 @@ int RunLevelTool(std::span<const std::string> args, std::ostream& out, std::ostr
     LevelTemplate level = ReadLevelTemplate(options.levelTemplate, options.levelTemplate);
     eng::Json& component = LevelComponent(level, options.component);
     const auto points = PointsOf(cells, CellKind::Tile);
+    const auto breakable = PointsOf(cells, CellKind::Breakable);
     const std::vector<int> colours = ContentIndexesOf(cells, grid.file);
     RefuseDigitsPastTheWeights(cells, component, grid.file);
-    if (!SaveTilesPositions(points, component)) return kExitFailed;
+    RefuseBreakablesOfOtherLevels(cells, component, grid.file);
+    const BreakableSave breakableSave = BreakableSaveOf(component);
+    if (points.empty() && !breakable.empty()) {
+      // Floors of breakable tiles only: the level's own layout is drawn empty.
+      component["tilesPoints"] = eng::Json::array();
+    } else if (!SaveTilesPositions(points, component)) {
+      return kExitFailed;
+    }
     // Only logs when a content is unused: the layout is saved anyway, as the editor did.
     if (!colours.empty()) SavePredefinedColors(colours, component);
+    // The drawing is the whole layout: without 'b' tiles the level is saved without decoys or floors.
+    if (breakableSave == BreakableSave::Decoys) SaveBreakableTilesPositions(breakable, component);
+    if (breakableSave == BreakableSave::Floors) SaveFloorsPositions(breakable, component);
     WriteLevelTemplate(options.levelTemplate, level);
     out << IslandsText(points);
     return kExitSaved;

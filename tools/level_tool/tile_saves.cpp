@@ -3,8 +3,10 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "game/levels/colour_call/default_levels.h"
+#include "game/levels/touch_modes/level_fallio.h"
 
 namespace LevelTool {
 
@@ -45,16 +47,42 @@ eng::Json PointJson(const Kestrin::Utils::BasePoint& point) {
   return json;
 }
 
+namespace {
+
+eng::Json PointsJson(std::span<const Kestrin::Utils::BasePoint> points) {
+  eng::Json list = eng::Json::array();
+  for (const auto& point : points) list.push_back(PointJson(point));
+  return list;
+}
+
+}  // namespace
+
 bool SaveTilesPositions(std::span<const Kestrin::Utils::BasePoint> points, eng::Json& levelComponent) {
   if (points.empty()) {
     eng::Log::Error("Trying to save tiles positions having zero tiles on scene.");
     return false;
   }
-  eng::Json list = eng::Json::array();
-  for (const auto& point : points) list.push_back(PointJson(point));
-  levelComponent["tilesPoints"] = std::move(list);
+  levelComponent["tilesPoints"] = PointsJson(points);
   eng::Log::Info("Tiles positions saved " + FloatText(TilesPositionsFingerprint(points)) + "!");
   return true;
+}
+
+void SaveBreakableTilesPositions(std::span<const Kestrin::Utils::BasePoint> points, eng::Json& levelComponent) {
+  levelComponent["breakableTilesPoints"] = PointsJson(points);
+  eng::Log::Info("Tiles positions saved " + FloatText(TilesPositionsFingerprint(points)) + "!");
+}
+
+void SaveFloorsPositions(std::span<const Kestrin::Utils::BasePoint> points, eng::Json& levelComponent) {
+  const auto floors = Zarvik::Game::LevelFallio::GroupIntoFloors({points.begin(), points.end()});
+  eng::Json list = eng::Json::array();
+  for (const auto& floor : floors) {
+    eng::Json entry = eng::Json::object();
+    entry["tilesPoints"] = PointsJson(floor.tilesPoints);
+    list.push_back(std::move(entry));
+  }
+  levelComponent["breakableTilesPoints"] = std::move(list);
+  // The floors' save is told apart by when it was made rather than by a fingerprint.
+  eng::Log::Info("Tiles positions saved " + eng::Clock::FormatUtc(eng::Clock::Current().NowUnixMillis()) + "!");
 }
 
 bool SavePredefinedColors(const std::vector<int>& contentIndexes, eng::Json& levelComponent) {

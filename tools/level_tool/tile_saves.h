@@ -27,6 +27,16 @@ eng::Json PointJson(const Kestrin::Utils::BasePoint& point);
 /// tiles on scene.", leaves `levelComponent` as it was and returns false.
 bool SaveTilesPositions(std::span<const Kestrin::Utils::BasePoint> points, eng::Json& levelComponent);
 
+/// The tip-toe decoys' save: replaces the component's "breakableTilesPoints" with `points`, in order, and
+/// logs "Tiles positions saved {0}!" with their fingerprint. No decoys is a layout too (an empty list, "0").
+void SaveBreakableTilesPositions(std::span<const Kestrin::Utils::BasePoint> points, eng::Json& levelComponent);
+
+/// The falling floors' save: `points` grouped into floors as the level groups them (each joins the first
+/// floor whose first point lies less than 0.1 above or below it, else opens a new one), replacing the
+/// component's "breakableTilesPoints" with one {"tilesPoints": [...]} per floor; then it logs "Tiles
+/// positions saved {0}!" with the date and time of the current clock (UTC, "MM/dd/yyyy HH:mm:ss").
+void SaveFloorsPositions(std::span<const Kestrin::Utils::BasePoint> points, eng::Json& levelComponent);
+
 /// The predefined-colour save's part, after SaveTilesPositions: `contentIndexes` (one per saved point, in
 /// point order) replace the component's "tilesContentIndex", trimmed to its "tilesPoints"; the error "Only
 /// {0} of {1} content used. All tile content should be used." is logged when the distinct indexes are not as

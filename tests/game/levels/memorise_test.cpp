@@ -1,7 +1,8 @@
 // The memorise level on the fixed clock: the ticks, the cover, one call per stage, the called colour shown
 // while the others vanish and return, the next stage laid out anew from its own contents, and the win after
 // the last stage; the stage index clamped into the stages; the template's layout left as loaded; a rebuilt
-// level keeping its question texture although the old one clears it on the way out.
+// level keeping its question texture although the old one clears it on the way out; a hide that ends after
+// the game is lost still starting the next stage or reporting all stages done, only the call refused.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -220,6 +221,37 @@ TEST(MemoriseLevel, ARebuiltLevelKeepsItsQuestionTexture) {
   m.world.host.Step(2, kDt);
   for (const TileContent* c : m.stages[0]->GetTilesContent())
     EXPECT_EQ(MemoriseWorld::Override(c), nullptr) << "cleared once no memorise level is left";
+}
+
+TEST(MemoriseLevel, AHideEndingAfterTheGameIsLostStillStartsTheNextStageOrReportsAllDoneButCallsNoMore) {
+  struct Case {
+    int stages;
+    std::vector<std::string> afterTheLoss;
+  };
+  for (const Case& c : std::vector<Case>{{2, {"tik 3", "tik 2", "tik 1"}}, {1, {"all"}}}) {
+    SCOPED_TRACE(std::to_string(c.stages) + " stages");
+    MemoriseWorld m(std::vector<int>(static_cast<std::size_t>(c.stages), 2));
+    m.world.Play();
+    Kestrin::Events::CountdownStart.Call();
+    Kestrin::Events::CountdownPostFinish.Call();
+    m.world.host.StepUntil([&] { return !m.seen.empty() && m.seen.back().what.rfind("end", 0) == 0; }, 400,
+                           "the first call's end", kDt);
+    // The player falls as the other colours start to vanish: the hide runs on.
+    GameEvents::PlayerFallOut.Call();
+    ASSERT_TRUE(m.world.Game()->IsGameLosed());
+    const std::size_t lost = m.seen.size();
+    m.world.host.Step(64 * 6, kDt);  // the rest of the hide and a whole stage after it
+    std::vector<std::string> after;
+    for (std::size_t i = lost; i < m.seen.size(); ++i) after.push_back(m.seen[i].what);
+    EXPECT_EQ(after, c.afterTheLoss) << "the next stage memorises, but its call is refused";
+    EXPECT_TRUE(m.world.Game()->IsGameLosed());
+    EXPECT_FALSE(m.world.Game()->IsGameSucceed()) << "all stages done does not turn a loss into a win";
+    if (c.stages > 1) {
+      const auto own = m.stages[1]->GetTilesContent();
+      const std::set<const TileContent*> allowed(own.begin(), own.end());
+      for (ITile* tile : m.Level()->GetAllTiles()) EXPECT_TRUE(allowed.count(tile->GetTileContent())) << "stage 1's tiles";
+    }
+  }
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 // apart by material and property.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +22,7 @@
 #include "framework/pools/pools_manager.h"
 #include "game/flow/game_events.h"
 #include "game/levels/i_tile.h"
+#include "game/levels/level_tile_islands_calculator.h"
 #include "game/levels/mode_levels.h"
 #include "game/levels/tile_content.h"
 #include "game/levels/tile_shared_materials_manager.h"
@@ -313,6 +317,65 @@ TEST(TileIslands, APointFindsTheLowestIslandWithinReachAndLaterTilesStayOut) {
   // A tile spawned after creation is not in the islands.
   level->SpawnTile({{0, 0, 12}, {0, 0, 0, 1}}, &w.colours->tilesContent[0], typeid(TileRect));
   EXPECT_EQ(islands->TryGetTilesIslandIndex({0, 0, 12}), -1);
+}
+
+// The grouping rule written out as plainly as it reads: each tile to the first island in reach, then one
+// absorption per round, each round searching from island 0.
+std::vector<std::vector<int>> PlainIslands(const std::vector<eng::Vector3>& at) {
+  auto near = [&](int a, int b) {
+    const eng::Vector3 d = at[static_cast<std::size_t>(a)] - at[static_cast<std::size_t>(b)];
+    return d.x * d.x + d.y * d.y + d.z * d.z < 16.0f;
+  };
+  std::vector<std::vector<int>> islands;
+  for (int t = 0; t < static_cast<int>(at.size()); ++t) {
+    std::vector<int>* home = nullptr;
+    for (auto& island : islands)
+      for (int o : island)
+        if (!home && near(o, t)) home = &island;
+    if (home) {
+      home->push_back(t);
+    } else {
+      islands.push_back({t});
+    }
+  }
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t a = 0; a < islands.size() && !merged; ++a)
+      for (std::size_t b = 0; b < islands.size() && !merged; ++b) {
+        if (a == b) continue;
+        bool touch = false;
+        for (int x : islands[a])
+          for (int y : islands[b]) touch = touch || near(x, y);
+        if (!touch) continue;
+        islands[a].insert(islands[a].end(), islands[b].begin(), islands[b].end());
+        islands.erase(islands.begin() + static_cast<std::ptrdiff_t>(b));
+        merged = true;
+      }
+  }
+  return islands;
+}
+
+TEST(TileIslands, GroupingMatchesThePlainRuleOnRandomLayouts) {
+  // Lattices of pitch 2 and 4 (4 apart is exactly out of reach) with holes, jittered heights and stray
+  // tiles far out, in shuffled spawn order, so islands merge in long chains and at the edge of reach.
+  const float inf = std::numeric_limits<float>::infinity();
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const float pitch = seed % 2 ? 2.0f : 4.0f;
+    std::vector<eng::Vector3> at;
+    for (int x = 0; x < 12; ++x)
+      for (int z = 0; z < 12; ++z) {
+        if (random() % 3 == 0) continue;
+        const float y = seed % 4 == 3 ? static_cast<float>(random() % 3) * 1.5f : 0.0f;
+        at.push_back({x * pitch, y, z * pitch + (seed % 5 == 0 ? 0.01f * static_cast<float>(random() % 3) : 0.0f)});
+      }
+    at.push_back({100, 0, 100});
+    if (seed % 7 == 0) at.push_back({std::nanf(""), 0, 0});
+    if (seed % 7 == 1) at.push_back({inf, 0, 0});
+    std::shuffle(at.begin(), at.end(), random);
+    EXPECT_EQ(LevelTileIslandsCalculator::GroupIntoIslands(at), PlainIslands(at));
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "engine/assets/content_format.h"
 #include "engine/assets/json_io.h"
+#include "engine/core/clock.h"
 #include "engine/testing/temp_folder.h"
 #include "tools/level_tool/level_template.h"
 #include "tools/level_tool/level_tool.h"
@@ -110,6 +111,8 @@ TEST_F(LevelToolCli, RefusedRunsLeaveTheTemplateByteForByte) {
        "two_level_components.tpl.json: 2 root components hold \"tilesPoints\"; name the one to save with --component"},
       {"named component missing", Grid("rect.grid"), "level.tpl.json", {"--component", "LevelTipToe"},
        "level.tpl.json: the template's root has no component of type \"LevelTipToe\""},
+      {"breakable tiles for a level without them", Grid("tiptoe.grid"), "level.tpl.json", {},
+       "tiptoe.grid:8: column 2: a breakable tile ('b'), but LevelDefault has none"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -239,6 +242,63 @@ TEST_F(LevelToolCli, ShuffleReordersTheSavedPointsEachOnceAndRefusesAPredefinedL
   EXPECT_EQ(refused.exitCode, LevelTool::kExitFailed);
   EXPECT_NE(refused.err.find("predefined-colour level"), std::string::npos) << refused.err;
   EXPECT_EQ(ReadBytes(predefined), bytes);
+}
+
+TEST_F(LevelToolCli, ATipToeDrawingSavesThePathAndTheDecoysApartEachWithItsFingerprint) {
+  const std::string file = Template("tiptoe.tpl.json");
+  const ToolRun r = Tool({Grid("tiptoe.grid"), file});
+  ASSERT_EQ(r.exitCode, LevelTool::kExitSaved) << r.err;
+  // Path 0 + 2.8284271 + 4, decoys 2 + 2 + 4.472136; the islands are the path's alone.
+  EXPECT_EQ(r.out,
+            "Tiles positions saved 6.8284273!\n"
+            "Tiles positions saved 8.472136!\n"
+            "1 island\n"
+            "island 0: 3 tiles, first tile 0 at (0, 0, 0)\n");
+  const eng::Json level = eng::ReadJsonFile(file, file)["components"][0];
+  EXPECT_EQ(eng::JsonText(level["tilesPoints"]),
+            R"([{"position":[0,0,0],"rotation":[0,0,0,1]},{"position":[2,0,2],"rotation":[0,0,0,1]},)"
+            R"({"position":[0,0,4],"rotation":[0,0,0,1]}])");
+  EXPECT_EQ(eng::JsonText(level["breakableTilesPoints"]),
+            R"([{"position":[2,0,0],"rotation":[0,0,0,1]},{"position":[0,0,2],"rotation":[0,0,0,1]},)"
+            R"({"position":[2,0,4],"rotation":[0,0,0,1]}])");
+
+  // A drawing of the path alone takes the old decoys away.
+  ASSERT_EQ(Tool({Grid("rect.grid"), file}).exitCode, LevelTool::kExitSaved);
+  EXPECT_EQ(eng::ReadJsonFile(file, file)["components"][0]["breakableTilesPoints"], eng::Json::array());
+}
+
+TEST_F(LevelToolCli, AFallingFloorsDrawingGroupsItsTilesIntoFloorsByHeightAndLogsTheTime) {
+  eng::FakeClock clock;
+  clock.Set(1767323045000);  // 2026-01-02T03:04:05Z
+  eng::Clock::SetCurrent(&clock);
+  const std::string file = Template("fallio.tpl.json");
+  const ToolRun r = Tool({Grid("floors.grid"), file});
+  eng::Clock::SetCurrent(nullptr);
+  ASSERT_EQ(r.exitCode, LevelTool::kExitSaved) << r.err;
+  EXPECT_EQ(r.out, "Tiles positions saved 01/02/2026 03:04:05!\n0 islands\n");
+  const eng::Json level = eng::ReadJsonFile(file, file)["components"][0];
+  EXPECT_EQ(level["tilesPoints"], eng::Json::array()) << "the floors are the whole drawing";
+  // Drawn at 3, 0, 3.09, 0.05 and 0.1: the floor of 3 takes 3.09, the floor of 0 takes 0.05, not 0.1.
+  std::vector<std::vector<float>> heights;
+  for (const eng::Json& floor : level["breakableTilesPoints"]) {
+    heights.emplace_back();
+    for (const eng::Json& point : floor["tilesPoints"]) heights.back().push_back(point["position"][1].get<float>());
+  }
+  EXPECT_EQ(heights, (std::vector<std::vector<float>>{{3, 3, 3.09f}, {0, 0.05f}, {0.1f}}));
+}
+
+TEST_F(LevelToolCli, TheShippedTouchLevelsAreTheirDrawings) {
+  // The tip-toe and falling-floors files are laid out from their drawings: saving again changes no byte.
+  const fs::path root = GAME_SOURCE_DIR;
+  for (const char* name : {"TipToe01", "Fallio01"}) {
+    SCOPED_TRACE(name);
+    const fs::path shipped = root / "content/resources/Levels" / (std::string(name) + ".tpl.json");
+    const std::string copy = (dir_ / (std::string(name) + ".tpl.json")).string();
+    WriteBytes(copy, ReadBytes(shipped));
+    const ToolRun r = Tool({(root / "tools/level_tool/grids" / (std::string(name) + ".grid")).string(), copy});
+    ASSERT_EQ(r.exitCode, LevelTool::kExitSaved) << r.err;
+    EXPECT_EQ(ReadBytes(copy), ReadBytes(shipped));
+  }
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ TEST(LevelToolGrid, BadDrawingsNameTheFileAndLine) {
     const char* message;
   };
   const Case cases[] = {
-      {"unknown_symbol.grid", "unknown_symbol.grid:7: column 2: unknown row character \"x\" (rows hold '.' a gap, '#' a tile, '0' to '9' a tile of that content index)"},
+      {"unknown_symbol.grid", "unknown_symbol.grid:7: column 2: unknown row character \"x\" (rows hold '.' a gap, '#' a tile, 'b' a breakable tile, '0' to '9' a tile of that content index)"},
       {"leading_space.grid", "leading_space.grid:6: column 1: unknown row character a space"},
       {"missing_pitch.grid", "missing_pitch.grid:4: missing header \"pitch\""},
       {"origin_one_value.grid", "origin_one_value.grid:1: \"origin\" takes 2 numbers (world x and z), got 1 value(s)"},

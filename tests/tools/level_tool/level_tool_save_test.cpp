@@ -1,9 +1,11 @@
-// The layout save on a level component: its points, its fingerprint line and the zero-tiles refusal.
+// The layout saves on a level component: its points, its fingerprint line and the zero-tiles refusal; the
+// tip-toe decoys with their fingerprint; the falling floors grouped by height, logged with the save's time.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/assets/json_io.h"
+#include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "framework/utils/base_point.h"
 #include "tools/level_tool/tile_saves.h"
@@ -83,6 +85,73 @@ TEST(LevelToolSave, SavedPointsReadBackAsTheSameFloats) {
   // -0 is written as 0, whole numbers without a fraction.
   EXPECT_EQ(eng::JsonText(level["tilesPoints"][1]), R"({"position":[-2,0.5,16777216],"rotation":[0,0,0,1]})");
   EXPECT_EQ(eng::JsonText(level["tilesPoints"][0]["position"][1]), "0");
+}
+
+TEST(LevelToolSave, DecoysReplaceTheBreakableLayoutAndLogTheirFingerprint) {
+  struct Case {
+    std::vector<eng::Vector3> positions;
+    const char* json;
+    const char* log;
+  };
+  const Case cases[] = {
+      {{{3, 0, 4}, {0, 0, 0}},
+       R"([{"position":[3,0,4],"rotation":[0,0,0,1]},{"position":[0,0,0],"rotation":[0,0,0,1]}])",
+       "Tiles positions saved 5!"},
+      // No decoys is a layout as well: the old ones go, nothing is refused.
+      {{}, "[]", "Tiles positions saved 0!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.log);
+    eng::Json level = {{"$type", "LevelTipToe"},
+                       {"tilesPoints", eng::Json::array({{{"position", {1, 2, 3}}, {"rotation", {0, 0, 0, 1}}}})},
+                       {"breakableTilesPoints", eng::Json::array({{{"position", {9, 9, 9}}, {"rotation", {0, 0, 0, 1}}}})}};
+    const eng::Json path = level["tilesPoints"];
+    eng::LogCapture log;
+    LevelTool::SaveBreakableTilesPositions(At(c.positions), level);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].type, eng::LogType::Log);
+    EXPECT_EQ(log.Entries()[0].message, c.log);
+    EXPECT_EQ(eng::JsonText(level["breakableTilesPoints"]), c.json);
+    EXPECT_EQ(level["tilesPoints"], path) << "the path is another save";
+  }
+}
+
+TEST(LevelToolSave, FloorsGroupByTheirFirstPointsHeightAndLogTheTimeOfTheSave) {
+  struct Case {
+    std::vector<float> heights;
+    std::vector<std::vector<float>> floors;
+  };
+  const std::vector<Case> cases = {
+      {{0, 0.05f, 3, 3.09f}, {{0, 0.05f}, {3, 3.09f}}},
+      // 0.1 above a floor's first point is a floor of its own; floors keep the order they were first met.
+      {{3, 0, 0.1f, 3.05f, -0.05f}, {{3, 3.05f}, {0, -0.05f}, {0.1f}}},
+      {{}, {}},
+  };
+  eng::FakeClock clock;
+  clock.Set(1767323045000);  // 2026-01-02T03:04:05Z
+  eng::Clock::SetCurrent(&clock);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.heights.size()) + " points");
+    std::vector<eng::Vector3> positions;
+    for (std::size_t i = 0; i < c.heights.size(); ++i) positions.push_back({static_cast<float>(i), c.heights[i], 0});
+    eng::Json level = {{"$type", "LevelFallio"},
+                       {"breakableTilesPoints", eng::Json::parse(R"([{"tilesPoints": [{"position": [9, 9, 9], "rotation": [0, 0, 0, 1]}]}])")}};
+    eng::LogCapture log;
+    LevelTool::SaveFloorsPositions(At(positions), level);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].type, eng::LogType::Log);
+    EXPECT_EQ(log.Entries()[0].message, "Tiles positions saved 01/02/2026 03:04:05!");
+    std::vector<std::vector<float>> heights;
+    std::vector<Kestrin::Utils::BasePoint> read;
+    for (const eng::Json& floor : level["breakableTilesPoints"]) {
+      ASSERT_EQ(floor.size(), 1u) << "a floor holds its points only";
+      eng::FromJson(floor["tilesPoints"], read);
+      heights.emplace_back();
+      for (const auto& p : read) heights.back().push_back(p.position.y);
+    }
+    EXPECT_EQ(heights, c.floors);
+  }
+  eng::Clock::SetCurrent(nullptr);
 }
 
 }  // namespace
