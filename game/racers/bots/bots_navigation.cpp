@@ -7,6 +7,8 @@
 #include "game/flow/game_events.h"
 #include "game/flow/generation_manager.h"
 #include "game/levels/i_level.h"
+#include "game/levels/i_level_with_tiles.h"
+#include "game/levels/i_tile.h"
 
 namespace Zarvik::Game {
 
@@ -36,6 +38,21 @@ eng::NavBakeResult BotsNavigation::Bake(const eng::GameObject& levelRoot) {
   return lastBakeResult;
 }
 
+eng::NavGeometry BotsNavigation::CollectLevelGeometry(const ILevel& level) {
+  eng::NavGeometry geometry;
+  eng::CollectNavGeometry(*level.GetGameObject(), BakedLayerMask(), geometry);
+  if (const auto* tiled = dynamic_cast<const ILevelWithTiles*>(&level))
+    for (const ITile* tile : tiled->GetAllTiles())
+      if (const eng::GameObject* collider = tile ? tile->colliderObj.Get() : nullptr)
+        eng::CollectNavGeometry(*collider, ~0u, geometry);
+  return geometry;
+}
+
+eng::NavBakeResult BotsNavigation::BakeLevel(const ILevel& level) {
+  lastBakeResult = mesh.Bake(CollectLevelGeometry(level), navMeshSettings);
+  return lastBakeResult;
+}
+
 void BotsNavigation::BakeSpawnedLevel() {
   auto* generation = GenerationManager::GetInstance();
   ILevel* level = generation ? generation->TryGetSpawnedLevel() : nullptr;
@@ -44,7 +61,7 @@ void BotsNavigation::BakeSpawnedLevel() {
     lastBakeResult = eng::NavBakeResult::NoGeometry;
     return;
   }
-  Bake(*level->GetGameObject());
+  BakeLevel(*level);
 }
 
 std::optional<std::vector<eng::Vector3>> BotsNavigation::TryCalculatePath(eng::Vector3 start, eng::Vector3 target) const {

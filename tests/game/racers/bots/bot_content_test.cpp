@@ -1,0 +1,49 @@
+// What the content check refuses of levels that race bots against the main scene: more bots than it has
+// managers for, a start pose off the level's navigation (its pieces and its tiles, as baked in play), and a
+// level whose navigation bakes nothing.
+#include "game/racers/bots/bot_content_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/levels/game_mode_type.h"
+#include "game/testing/game_host.h"
+#include "tests/game/content_refusals.h"
+#include "tests/game/flow/flow_world.h"
+
+namespace {
+
+TEST(BotContent, LevelsWhoseBotsTheMainSceneCannotStartAreRefusedNamingFileAndField) {
+  Zarvik::Testing::GameHost host;
+  // The main scene's third manager stands at x 20: only a level with ground there starts it (OnTiles does,
+  // on a tile alone).
+  content_test::ExpectRefusals(std::string(GAME_FIXTURES_DIR) + "/bots/bad",
+                               {
+                                   {"Levels/OffMesh.tpl.json", "LevelArena", "bot 2 starts at (20, 0, -1)"},
+                                   {"Levels/Bare.tpl.json", "LevelArena", "bakes nothing a bot can walk (NoGeometry)"},
+                                   {"Levels/TooManyFuelBots.tpl.json", "LevelTrellonInfos.botsCount",
+                                    "is 4, but scenes/main.scene.json holds 3 BotManager objects"},
+                               });
+  content_test::ExpectRefusals(std::string(GAME_FIXTURES_DIR) + "/bots/few_managers",
+                               {{"Levels/Arena.tpl.json", "LevelArena", "its mode races 3 bots, but scenes/main.scene.json holds 2"}});
+}
+
+// The check counts each mode's bots as its game state does.
+TEST(BotContent, TheModesBotCountsAreThoseOfTheirGameStates) {
+  flow_test::FlowWorld world;
+  world.BuildScene();
+  int checked = 0;
+  for (const auto& state : world.manager->GetGameStates()) {
+    const Zarvik::Game::GameModeType mode = state->GetGameModeType();
+    if (mode == Zarvik::Game::GameModeType::GameTrellon) {
+      EXPECT_EQ(Zarvik::Game::BotsRacedInMode(mode), -1) << "the fuel race's level says";
+      continue;
+    }
+    EXPECT_EQ(Zarvik::Game::BotsRacedInMode(mode), state->GetBotsCount()) << Zarvik::Game::GameModeTypeName(mode);
+    ++checked;
+  }
+  EXPECT_GE(checked, 6);
+}
+
+}  // namespace
