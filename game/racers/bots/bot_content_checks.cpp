@@ -149,21 +149,6 @@ std::uint32_t LayerMask(const eng::ProjectSettings* project) {
   return mask ? mask : 1u;
 }
 
-/// The solid colliders under `g` as play would bake them; a dormant copy's root is inactive by being
-/// dormant, so only the objects below it are asked.
-void CollectDormant(const eng::GameObject& g, bool isRoot, std::uint32_t mask, eng::NavGeometry& out) {
-  if (!isRoot && !g.IsActiveSelf()) return;
-  for (const auto& component : g.Components()) {
-    const auto* c = dynamic_cast<const eng::Collider*>(component.get());
-    if (!c || !c->IsEnabled() || c->IsTrigger()) continue;
-    const int layer = c->GetLayer();
-    if (layer < 0 || layer > 31 || ((mask >> layer) & 1u) == 0) continue;
-    eng::AppendColliderTriangles(*c, out);
-  }
-  const eng::Transform* t = g.GetTransform();
-  for (int i = 0; i < t->GetChildCount(); ++i) CollectDormant(*t->GetChild(i)->GetGameObject(), false, mask, out);
-}
-
 /// The pooled tile template of exactly `type`, as the pools find it.
 const eng::Template* TileTemplate(const eng::Resources& index, std::type_index type) {
   for (const eng::Template* tpl : index.LoadAll<eng::Template>())
@@ -188,7 +173,7 @@ void AppendTiles(const eng::Resources& index, std::type_index type, const std::v
     const auto* tile = prototype.GetComponent<ITile>();
     const eng::GameObject* collider = tile ? tile->colliderObj.Get() : nullptr;
     if (!collider) return;
-    CollectDormant(*collider, collider == &prototype, ~0u, one);
+    BotsNavigation::CollectLevelPieces(*collider, ~0u, one, true);
   } catch (const eng::ContentError&) {
     return;
   }
@@ -202,7 +187,7 @@ void AppendTiles(const eng::Resources& index, std::type_index type, const std::v
 
 eng::NavGeometry DormantLevelGeometry(const ILevel& level, const eng::Resources& index) {
   eng::NavGeometry geometry;
-  CollectDormant(*level.GetGameObject(), true, LayerMask(index.Project()), geometry);
+  BotsNavigation::CollectLevelPieces(*level.GetGameObject(), LayerMask(index.Project()), geometry, true);
   const auto* tiled = dynamic_cast<const ILevelWithTiles*>(&level);
   if (!tiled) return geometry;
   const TilesContentSettings* settings = tiled->GetTilesContentSettings();
@@ -257,11 +242,29 @@ void CheckLevelBots(const ILevel& level, eng::ContentCheck& check) {
   }
   // A path starts from the mesh within a snap's reach of the bot; farther, the bot never moves.
   const float reach = eng::NavMesh::kSnapExtents.x;
+  std::vector<eng::Vector3> onMesh;
   for (int i = 0; i < bots; ++i) {
     const auto& start = scene->starts[static_cast<std::size_t>(i)];
-    if (!mesh.FindNearest(start.position, reach))
-      check.Refuse("", "bot " + std::to_string(i) + " starts at " + Where(start.position) + " (" + start.object + " in " +
-                           scene->file + "), off the level's navigation mesh: it would never find a path");
+    if (mesh.FindNearest(start.position, reach)) {
+      onMesh.push_back(start.position);
+      continue;
+    }
+    check.Refuse("", "bot " + std::to_string(i) + " starts at " + Where(start.position) + " (" + start.object + " in " +
+                         scene->file + "), off the level's navigation mesh: it would never find a path");
+  }
+  // The tiles race and trivia walk their bots by paths to the point 1.5 past the finish once the level is
+  // decided (and when no tile ahead is nearer): with no way there the podium never fills.
+  const GameModeType mode = level.GetGameMode();
+  const eng::Transform* end = level.endPoint.Get();
+  if ((mode != GameModeType::GameDefault && mode != GameModeType::GameDefaultTrivia) || !end) return;
+  const eng::Vector3 past = end->GetPosition() + end->GetRotation() * eng::Vector3::Forward() * 1.5f;
+  for (const eng::Vector3& start : onMesh) {
+    if (mesh.FindPath({start.x, 0, start.z}, past).Found()) continue;
+    check.Refuse("endPoint", "no path on the level's navigation leads from the bots' start at " + Where(start) +
+                                 " to the point 1.5 past the finish " + Where(past) +
+                                 ": the bots never run to the podium (a walkable floor under and before it, on \"" +
+                                 ILevel::NavMeshSourceLayerName + "\", lets them)");
+    return;
   }
 }
 

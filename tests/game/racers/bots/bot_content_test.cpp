@@ -1,6 +1,6 @@
 // What the content check refuses of levels that race bots against the main scene: more bots than it has
-// managers for, a start pose off the level's navigation (its pieces and its tiles, as baked in play), and a
-// level whose navigation bakes nothing.
+// managers for, a start pose off the level's navigation (its pieces and its tiles, as baked in play), a
+// level whose navigation bakes nothing, and a tiles race whose bots find no way past the finish.
 #include "game/racers/bots/bot_content_checks.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +22,9 @@ TEST(BotContent, LevelsWhoseBotsTheMainSceneCannotStartAreRefusedNamingFileAndFi
                                {
                                    {"Levels/OffMesh.tpl.json", "LevelArena", "bot 2 starts at (20, 0, -1)"},
                                    {"Levels/Bare.tpl.json", "LevelArena", "bakes nothing a bot can walk (NoGeometry)"},
+                                   // No floor before and under its podium: nothing leads past the finish.
+                                   {"Levels/NoWayToTheFinish.tpl.json", "LevelDefault.endPoint",
+                                    "to the point 1.5 past the finish (0, 0.3, 11.5): the bots never run to the podium"},
                                    {"Levels/TooManyFuelBots.tpl.json", "LevelTrellonInfos.botsCount",
                                     "is 4, but scenes/main.scene.json holds 3 BotManager objects"},
                                });
