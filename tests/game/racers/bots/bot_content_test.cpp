@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "engine/assets/json_io.h"
+#include "engine/assets/project.h"
 #include "game/levels/game_mode_type.h"
 #include "game/testing/game_host.h"
 #include "tests/game/content_refusals.h"
@@ -47,6 +49,25 @@ TEST(BotContent, TheModesBotCountsAreThoseOfTheirGameStates) {
     ++checked;
   }
   EXPECT_GE(checked, 6);
+}
+
+// The rubber band puts a bot back only where the racer's own ground test finds ground, and the racers'
+// grounded states read the same test: the shipped racer must count the layers the shipped courses are made of
+// (the levels' own pieces, the tiles' colliders, the navigation's "Ground").
+TEST(BotContent, TheShippedRacerStandsOnTheLayersOfTheCoursesPiecesAndTiles) {
+  const std::string root = std::string(GAME_SOURCE_DIR) + "/content";
+  const eng::ProjectSettings project = eng::LoadProject(root);
+  const std::string file = root + "/resources/Racers/Racer.tpl.json";
+  const eng::Json racer = eng::ParseJson(eng::ReadTextFile(file, file), file);
+  long mask = -1;
+  for (const auto& c : racer["components"])
+    if (c.value("$type", "") == "CharacterMovement") mask = c.value("groundLayerMask", 0L);
+  ASSERT_GE(mask, 0);
+  for (const char* layer : {"Default", "Ground", "NotInteractable"}) {
+    const int index = project.LayerIndex(layer);
+    ASSERT_GE(index, 0) << layer;
+    EXPECT_NE(mask & (1L << index), 0) << layer;
+  }
 }
 
 }  // namespace
