@@ -191,6 +191,27 @@ TEST(ArenaBot, ChoosesAfreshAtEveryMemoriseTickEvenMidWalkAndIsOutOnceFallen) {
   EXPECT_EQ(w.manager->GetCurrentState(), &w.manager->stateGameArenaBotFallOff);
 }
 
+// A call that ends while the bot walks lets the walk go on; while it stands, the bot stops until the next
+// call or memorise tick.
+TEST(ArenaBot, TheEndOfACallStopsAStandingBotAndLetsAWalkingOneGoOn) {
+  for (const bool walking : {true, false}) {
+    SCOPED_TRACE(walking ? "walking" : "standing");
+    ArenaWorld w;
+    w.tuning.arenaLogic.probabilityToSelectRightTile = 0;
+    w.Place({0, 0, 5});  // between two tiles: every choice is a walk
+    w.manager->ChangeState(&w.manager->stateGameArena);
+    const TileContent* content = w.Level()->GetTilesContent()[0];
+    Call(content);
+    w.tiles.world.host.Step(1);
+    ASSERT_TRUE(w.manager->stateGameArena.movementPath.has_value()) << "the choice has a path";
+    auto* movement = w.bot->GetCharacterMovement();
+    movement->isMoving = walking;
+    GameEvents::FinishTrackNextTileWithContent.Call(content);
+    w.tiles.world.host.Step(3);
+    EXPECT_EQ(movement->IsMoving(), walking);
+  }
+}
+
 TEST(BotsNavigation, TheSpawnedLevelsTilesAreBakedSoABotFindsAPathAcrossThem) {
   ArenaWorld w;
   const auto* nav = Zarvik::Game::BotsNavigation::Instance();
