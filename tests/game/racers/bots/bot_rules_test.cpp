@@ -2,6 +2,7 @@
 // and what ends each mode's play for a bot.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,41 @@ TEST(ArenaBot, TheEndOfACallStopsAStandingBotAndLetsAWalkingOneGoOn) {
     GameEvents::FinishTrackNextTileWithContent.Call(content);
     w.tiles.world.host.Step(3);
     EXPECT_EQ(movement->IsMoving(), walking);
+  }
+}
+
+// The rubber band puts a bot left behind back at an offset in the player's frame, only onto the mesh within
+// the search radius and only where the racer's ground test finds ground (a vanished tile stays on the mesh).
+TEST(RubberBand, PutsABotLeftBehindNearThePlayerOnlyWhereTheMeshAndTheGroundAre) {
+  struct Case {
+    eng::Vector3 offset;
+    bool vanished;  // the tile at the offset has lost its collider
+    bool teleported;
+  };
+  const std::vector<Case> cases{
+      {{0, 0, -2}, false, true},
+      {{3, 0, -2}, false, false},  // beside the row of tiles, beyond the radius
+      {{0, 0, -2}, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.offset.x) + (c.vanished ? " vanished" : ""));
+    ArenaWorld w;
+    w.bot->GetCharacterMovement()->groundLayerMask = 1 << 10;
+    auto& band = w.tuning.teleportSettings;
+    band.checkTeleportDistanceRelativeToPlayer = 0;
+    band.findTeleportPointRadius = 1;
+    band.teleportOffsets = {c.offset};
+    w.tiles.world.player->GetTransform()->SetPosition({0, 0, 8});
+    w.Place({0, 0, 0});
+    if (c.vanished) w.Tiles()[3]->DeactivateCollider();  // the tile at z 6
+    w.tiles.world.host.Step(1);
+    ASSERT_TRUE(w.manager->IsTeleportNeeded());
+    w.manager->TryToTeleport();
+    const eng::Vector3 p = w.bot->GetTransform()->GetPosition();
+    EXPECT_EQ(std::abs(p.z - 6) < 0.3f && std::abs(p.x) < 0.3f, c.teleported) << p.x << " " << p.y << " " << p.z;
+    if (!c.teleported) {
+      EXPECT_TRUE(Near(p, {0, 0, 0}));
+    }
   }
 }
 
