@@ -6,6 +6,7 @@
 #include "game/racers/animation/character_ragdoll_presets.h"
 #include "game/racers/animation/racer_animation_checks.h"
 #include "game/racers/bot_settings_manager.h"
+#include "game/racers/bots/bot_content_checks.h"
 #include "game/racers/bots/bot_settings.h"
 #include "game/racers/bots/bot_shown_particle.h"
 #include "game/racers/bots/bots_navigation.h"
@@ -104,6 +105,7 @@ void RegisterRacersTypes() {
   Game::AddCourseContentChecks();
   eng::ContentValidation::AddAssetCheck<Game::AllBotSettings>(&Game::AllBotSettings::CheckContent);
   eng::ContentValidation::AddAssetCheck<Game::BotSettings>(&Game::BotSettings::CheckContent);
+  Game::RegisterBotContentChecks();
 }
 
 }  // namespace Zarvik

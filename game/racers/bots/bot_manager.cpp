@@ -1,5 +1,6 @@
 #include "game/racers/bots/bot_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -24,6 +25,8 @@
 #include "game/levels/i_level.h"
 #include "game/levels/i_level_with_tiles.h"
 #include "game/levels/i_tile.h"
+#include "game/levels/mode_events.h"
+#include "game/levels/touch_modes/level_tip_toe.h"
 #include "game/levels/tile_content.h"
 #include "game/racers/bot_settings_manager.h"
 #include "game/racers/bots/bots_navigation.h"
@@ -154,6 +157,14 @@ bool BotManager::StepAlongPath(const std::vector<eng::Vector3>& path, int& index
   c->SetIsMoving(true);
   c->SetDirectionInput(GetNormalizedMoveDirection(corner));
   if (HorizontalDistance(c->GetTransform()->GetPosition(), corner) < Settings().stopOffsetToTargetPoint) ++index;
+  return true;
+}
+
+bool BotManager::StepTowardPoint(eng::Vector3 point) {
+  Character* c = character.Get();
+  if (!c || HorizontalDistance(c->GetTransform()->GetPosition(), point) <= Settings().stopOffsetToTargetPoint) return false;
+  c->SetIsMoving(true);
+  c->SetDirectionInput(GetNormalizedMoveDirection(point));
   return true;
 }
 
@@ -563,5 +574,265 @@ void BotManager::BotManagerStateGameDefaultBotLose::OnFinishPedestalLimitReached
 void BotManager::BotManagerStateGameDefaultBotLose::OnBotFinishedOnPedestalStartJump() {
   host->ChangeState(&host->stateGameDefaultBotFinishedOnPedestal);
 }
+
+// ---- the arena ----
+
+void BotManager::BotManagerStateGameArena::OnEnter() {
+  if (Character* c = host->GetCharacter()) {
+    c->EnterMoveState();
+    c->onRagdollEnter.Add(Kestrin::Bind<&BotManagerStateGameArena::StopMovement>(this));
+    c->onRagdollExit.Add(Kestrin::Bind<&BotManagerStateGameArena::StartMovement>(this));
+    c->onFallOut.Add(Kestrin::Bind<&BotManagerStateGameArena::OnBotFallOut>(this));
+  }
+  // The player's loss changes nothing here: the arena bot plays on. Its first move comes with the first
+  // call or memorise tick.
+  listening.Add(PerfectMatch::GamePerfectMatchEvents::MemoriseTimeLeftTik, Kestrin::Bind<&BotManagerStateGameArena::OnMemoriseTimeLeftTik>(this))
+      .Add(GameEvents::StartTrackNextTileWithContent, Kestrin::Bind<&BotManagerStateGameArena::OnStartTrackNextTileWithContent>(this))
+      .Add(GameEvents::FinishTrackNextTileWithContent, Kestrin::Bind<&BotManagerStateGameArena::OnFinishTrackNextTileWithContent>(this));
+}
+
+void BotManager::BotManagerStateGameArena::OnExit() {
+  host->StopAllRoutines();
+  movementPath.reset();
+  if (Character* c = host->GetCharacter()) {
+    c->onRagdollEnter.Remove(Kestrin::Bind<&BotManagerStateGameArena::StopMovement>(this));
+    c->onRagdollExit.Remove(Kestrin::Bind<&BotManagerStateGameArena::StartMovement>(this));
+    c->onFallOut.Remove(Kestrin::Bind<&BotManagerStateGameArena::OnBotFallOut>(this));
+  }
+  listening.Clear();
+}
+
+void BotManager::BotManagerStateGameArena::StartMovement() {
+  StopMovement();
+  host->StartRoutine(MoveToNextPointRoutine());
+}
+
+void BotManager::BotManagerStateGameArena::StopMovement() {
+  host->StopAllRoutines();
+  if (Character* c = host->GetCharacter()) c->SetIsMoving(false);
+}
+
+eng::Vector3 BotManager::BotManagerStateGameArena::CalculateNextPointToMove() {
+  const float r = Random01();
+  auto* level = dynamic_cast<ILevelWithTiles*>(SpawnedLevel());
+  const Character* c = host->GetCharacter();
+  const eng::Vector3 here = c ? c->GetTransform()->GetPosition() : host->GetTransform()->GetPosition();
+  if (!level) return here;
+  if (r < GetCurrentMovementSettings().probabilityToSelectRightTile) {
+    // Before the first call, or for a content no tile carries, any tile will do.
+    auto* call = ColourCall();
+    const TileContent* content = call ? call->TryGetNextContent() : nullptr;
+    if (content) {
+      const auto& called = level->TryGetTilesByContentHash(content->GetContentHash());
+      if (!called.empty()) return Extensions::GetRandomElement(called)->GetTransform()->GetPosition();
+    }
+  }
+  const auto& all = level->GetAllTiles();
+  return all.empty() ? here : Extensions::GetRandomElement(all)->GetTransform()->GetPosition();
+}
+
+std::optional<std::vector<eng::Vector3>> BotManager::BotManagerStateGameArena::CalculateMovementPath(eng::Vector3 target) const {
+  const Character* c = host->GetCharacter();
+  if (!c) return std::nullopt;
+  eng::Vector3 start = c->GetTransform()->GetPosition();
+  start.y = 0;
+  return BotsNavigation::Instance()->TryCalculatePath(start, target);
+}
+
+eng::Routine BotManager::BotManagerStateGameArena::MoveToNextPointRoutine() {
+  // One choice per pass; a new choice follows while the call runs.
+  while (true) {
+    nextPoint = CalculateNextPointToMove();
+    movementPath = CalculateMovementPath(nextPoint);
+    nextPointIndexInPath = 0;
+    if (!movementPath) {
+      co_await eng::WaitSeconds{host->Settings().navMeshErrorWaitTime};
+    } else {
+      while (movementPath && host->StepAlongPath(*movementPath, nextPointIndexInPath)) co_await eng::NextFrame{};
+      if (Character* c = host->GetCharacter()) c->SetIsMoving(false);
+      co_await eng::WaitSeconds{Extensions::GetRandom(GetCurrentMovementSettings().timeStandingOnTile)};
+    }
+    if (!IsColourCallRunning()) co_return;
+    if (Character* c = host->GetCharacter()) c->SetIsMoving(false);
+  }
+}
+
+void BotManager::BotManagerStateGameArena::OnFinishTrackNextTileWithContent(const TileContent* /*content*/) {
+  // A walk under way goes on; the routine ends after the stand.
+  const Character* c = host->GetCharacter();
+  const CharacterMovement* m = c ? c->GetCharacterMovement() : nullptr;
+  if (m && m->IsMoving()) return;
+  StopMovement();
+}
+
+void BotManager::BotManagerStateGameArena::OnBotFallOut() { host->ChangeState(&host->stateGameArenaBotFallOff); }
+
+// ---- falling floors ----
+
+void BotManager::BotManagerStateGameFallio::OnEnter() {
+  // The first hop is chosen before the racer enters its move state, as it always was.
+  StartMovement();
+  if (Character* c = host->GetCharacter()) {
+    c->EnterMoveState();
+    c->onRespawned.Add(Kestrin::Bind<&BotManagerStateGameFallio::StartMovement>(this));
+    c->onRagdollEnter.Add(Kestrin::Bind<&BotManagerStateGameFallio::TryStopMovement>(this));
+    c->onRagdollExit.Add(Kestrin::Bind<&BotManagerStateGameFallio::StartMovement>(this));
+    c->onFallOut.Add(Kestrin::Bind<&BotManagerStateGameFallio::OnStopped>(this));
+  }
+  listening.Add(GameEvents::GameLosed, Kestrin::Bind<&BotManagerStateGameFallio::OnStopped>(this))
+      .Add(GameEvents::GameSucceed, Kestrin::Bind<&BotManagerStateGameFallio::OnStopped>(this));
+}
+
+void BotManager::BotManagerStateGameFallio::OnExit() {
+  host->StopAllRoutines();
+  moveRoutine.reset();
+  if (Character* c = host->GetCharacter()) {
+    c->onRespawned.Remove(Kestrin::Bind<&BotManagerStateGameFallio::StartMovement>(this));
+    c->onRagdollEnter.Remove(Kestrin::Bind<&BotManagerStateGameFallio::TryStopMovement>(this));
+    c->onRagdollExit.Remove(Kestrin::Bind<&BotManagerStateGameFallio::StartMovement>(this));
+    c->onFallOut.Remove(Kestrin::Bind<&BotManagerStateGameFallio::OnStopped>(this));
+  }
+  listening.Clear();
+}
+
+void BotManager::BotManagerStateGameFallio::StartMovement() {
+  TryStopMovement();
+  moveRoutine = host->StartRoutine(MoveToNextPointRoutine());
+}
+
+void BotManager::BotManagerStateGameFallio::TryStopMovement() {
+  if (!moveRoutine) return;
+  host->StopRoutine(*moveRoutine);
+  if (Character* c = host->GetCharacter()) c->SetIsMoving(false);
+  moveRoutine.reset();
+}
+
+eng::Vector3 BotManager::BotManagerStateGameFallio::CalculateNextPointToMove() {
+  const float r = Random01();
+  return GetNearTile(r > host->Settings().fallioSettings.probabilityToStandOnRightTile);
+}
+
+eng::Vector3 BotManager::BotManagerStateGameFallio::GetNearTile(bool isInteractedWithCharacter) {
+  Character* c = host->GetCharacter();
+  const eng::Vector3 p = c ? c->GetTransform()->GetPosition() : host->GetTransform()->GetPosition();
+  const int layer = eng::Layers::NameToLayer("NotInteractable");
+  const std::uint32_t mask = layer >= 0 ? 1u << layer : 0u;
+  const int count = mask ? eng::Physics::OverlapSphereNonAlloc(p, host->Settings().fallioSettings.spherecastRadius, nearTileColliders, mask) : 0;
+  const eng::Collider* nearest = nullptr;
+  float nearestDistance = 0;
+  for (int i = 0; i < count; ++i) {
+    eng::Collider* col = nearTileColliders[static_cast<std::size_t>(i)];
+    if (!col) continue;
+    const auto* tile = col->GetComponentInParent<ITileCharacterInteractable>();
+    if (!tile || tile->IsInteracted() != isInteractedWithCharacter) continue;
+    const float distance = eng::Vector3::Distance(p, col->GetTransform()->GetPosition());
+    // Strictly nearer: ties keep the query's order.
+    if (!nearest || distance < nearestDistance) {
+      nearest = col;
+      nearestDistance = distance;
+    }
+  }
+  if (nearest) return nearest->GetTransform()->GetPosition();
+  return p + (c ? c->GetTransform()->Forward() : eng::Vector3::Forward());
+}
+
+eng::Routine BotManager::BotManagerStateGameFallio::MoveToNextPointRoutine() {
+  // Hops for as long as the state lasts.
+  while (true) {
+    nextPoint = CalculateNextPointToMove();
+    while (host->StepTowardPoint(nextPoint)) co_await eng::NextFrame{};
+    if (Character* c = host->GetCharacter()) c->SetIsMoving(false);
+    co_await eng::WaitSeconds{Extensions::GetRandom(host->Settings().fallioSettings.thinkTime)};
+  }
+}
+
+void BotManager::BotManagerStateGameFallio::OnStopped() { host->ChangeState(&host->stateGameFallioBotStopped); }
+
+// ---- tip-toe ----
+
+void BotManager::BotManagerStateGameTipToe::OnEnter() {
+  // The first step is chosen before the racer enters its move state, as it always was.
+  StartMovement();
+  if (Character* c = host->GetCharacter()) {
+    c->EnterMoveState();
+    c->onRespawned.Add(Kestrin::Bind<&BotManagerStateGameTipToe::StartMovement>(this));
+    c->onRagdollEnter.Add(Kestrin::Bind<&BotManagerStateGameTipToe::TryStopMovement>(this));
+    c->onRagdollExit.Add(Kestrin::Bind<&BotManagerStateGameTipToe::StartMovement>(this));
+    c->onFinishedOnPedestalStartJump.Add(Kestrin::Bind<&BotManagerStateGameTipToe::OnBotFinishedOnPedestalStartJump>(this));
+  }
+  // The player's win or loss does not stop a tip-toe bot: only the podium does.
+  listening.Add(GameEvents::FinishPedestalLimitReached, Kestrin::Bind<&BotManagerStateGameTipToe::OnFinishPedestalLimitReached>(this));
+}
+
+void BotManager::BotManagerStateGameTipToe::OnExit() {
+  host->StopAllRoutines();
+  moveRoutine.reset();
+  if (Character* c = host->GetCharacter()) {
+    c->onRespawned.Remove(Kestrin::Bind<&BotManagerStateGameTipToe::StartMovement>(this));
+    c->onRagdollEnter.Remove(Kestrin::Bind<&BotManagerStateGameTipToe::TryStopMovement>(this));
+    c->onRagdollExit.Remove(Kestrin::Bind<&BotManagerStateGameTipToe::StartMovement>(this));
+    c->onFinishedOnPedestalStartJump.Remove(Kestrin::Bind<&BotManagerStateGameTipToe::OnBotFinishedOnPedestalStartJump>(this));
+  }
+  listening.Clear();
+}
+
+void BotManager::BotManagerStateGameTipToe::StartMovement() {
+  TryStopMovement();
+  moveRoutine = host->StartRoutine(MoveToNextPointRoutine());
+}
+
+void BotManager::BotManagerStateGameTipToe::TryStopMovement() {
+  if (!moveRoutine) return;
+  host->StopRoutine(*moveRoutine);
+  if (Character* c = host->GetCharacter()) c->SetIsMoving(false);
+  moveRoutine.reset();
+}
+
+eng::Vector3 BotManager::BotManagerStateGameTipToe::CalculateNextPointToMove() const {
+  const Character* c = host->GetCharacter();
+  const eng::Vector3 p = c ? c->GetTransform()->GetPosition() : host->GetTransform()->GetPosition();
+  ILevel* spawned = SpawnedLevel();
+  const eng::Vector3 finish = spawned ? spawned->GetLevelFinishPosition() : p;
+  const eng::Vector3 toFinish = finish - p;
+  const float finishDistance = toFinish.Magnitude();
+  const eng::Vector3 d = finishDistance > 0.00001f ? toFinish * (1.0f / finishDistance) : eng::Vector3{0, 0, 0};
+  // Only the tip-toe level enters this state; on any other the bot heads past the finish.
+  if (const auto* level = dynamic_cast<const LevelTipToe*>(spawned); level && c) {
+    const eng::Quaternion r = TurnRotation(*c);
+    const float ahead = 2 * host->Settings().stopOffsetToTargetPoint;
+    struct Candidate {
+      const ITile* tile;
+      float distance;
+    };
+    std::vector<Candidate> candidates;
+    for (const ITile* tile : level->GetAllTiles()) {
+      const eng::Vector3 at = tile->GetTransform()->GetPosition();
+      if (Extensions::WorldToLocal(at, p, r).z <= ahead) continue;
+      candidates.push_back({tile, eng::Vector3::Distance(p, at)});
+    }
+    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+    for (const Candidate& k : candidates) {
+      const auto* breakable = dynamic_cast<const ITileBreakable*>(k.tile);
+      if (!breakable || !breakable->IsInteracted()) return k.tile->GetTransform()->GetPosition();
+    }
+  }
+  return finish + d * 1.5f;
+}
+
+eng::Routine BotManager::BotManagerStateGameTipToe::MoveToNextPointRoutine() {
+  // Steps for as long as the state lasts.
+  while (true) {
+    nextPoint = CalculateNextPointToMove();
+    while (host->StepTowardPoint(nextPoint)) co_await eng::NextFrame{};
+    if (Character* c = host->GetCharacter()) c->SetIsMoving(false);
+    co_await eng::WaitSeconds{Extensions::GetRandom(host->Settings().tipToeMovementSettings.thinkTime)};
+  }
+}
+
+void BotManager::BotManagerStateGameTipToe::OnBotFinishedOnPedestalStartJump() {
+  host->ChangeState(&host->stateGameTipToeBotFinished);
+}
+
+void BotManager::BotManagerStateGameTipToe::OnFinishPedestalLimitReached() { host->ChangeState(&host->stateGameTipToeBotLose); }
 
 }  // namespace Zarvik::Game

@@ -123,7 +123,83 @@ class BotManager : public Kestrin::Core::Base {
     Kestrin::SubscriptionSet listening;
   };
 
-  /// A state whose racer only enters its move state: the rules of these modes come with their own work.
+  /// The arena (and memorise): at each call and each memorise tick walk to a random tile, of the called
+  /// colour with a set probability, stand, and choose again while the call runs. Out once fallen.
+  class BotManagerStateGameArena : public BotManagerState {
+   public:
+    using BotManagerState::BotManagerState;
+    void OnEnter() override;
+    void OnExit() override;
+    void StartMovement();
+    void StopMovement();
+    const BotSettings::MovementSettings& GetCurrentMovementSettings() const { return host->Settings().arenaLogic; }
+    /// Draws r, then the tile: one of the called content when r < probabilityToSelectRightTile and some tile
+    /// carries it, else one of all the level's tiles. Without tiles, where the bot stands.
+    eng::Vector3 CalculateNextPointToMove();
+    /// From the bot's position at height 0.
+    std::optional<std::vector<eng::Vector3>> CalculateMovementPath(eng::Vector3 target) const;
+
+    eng::Vector3 nextPoint{};
+    int nextPointIndexInPath = 0;
+    std::optional<std::vector<eng::Vector3>> movementPath;
+
+   private:
+    eng::Routine MoveToNextPointRoutine();
+    void OnMemoriseTimeLeftTik(int /*ticksLeft*/) { StartMovement(); }
+    void OnStartTrackNextTileWithContent(const class TileContent* /*content*/) { StartMovement(); }
+    void OnFinishTrackNextTileWithContent(const class TileContent* content);
+    void OnBotFallOut();
+    Kestrin::SubscriptionSet listening;
+  };
+
+  /// Falling floors: hop to the nearest tile around, an untouched one with a set probability, think, hop
+  /// again, until the bot falls out or the level is decided.
+  class BotManagerStateGameFallio : public BotManagerState {
+   public:
+    using BotManagerState::BotManagerState;
+    void OnEnter() override;
+    void OnExit() override;
+    void StartMovement();
+    void TryStopMovement();
+    /// Draws r: an untouched tile when r <= probabilityToStandOnRightTile, else a touched one.
+    eng::Vector3 CalculateNextPointToMove();
+    /// The nearest tile within spherecastRadius whose touched flag is `isInteractedWithCharacter`; else one
+    /// unit ahead at the bot's own height.
+    eng::Vector3 GetNearTile(bool isInteractedWithCharacter);
+
+    eng::Vector3 nextPoint{};
+    std::optional<eng::RoutineHandle> moveRoutine;
+    std::array<eng::Collider*, 24> nearTileColliders{};
+
+   private:
+    eng::Routine MoveToNextPointRoutine();
+    void OnStopped();
+    Kestrin::SubscriptionSet listening;
+  };
+
+  /// Tip-toe: step to the nearest tile ahead that is not a breakable one somebody already touched, think,
+  /// step again, until the podium takes the bot or fills up. The player's result does not matter.
+  class BotManagerStateGameTipToe : public BotManagerState {
+   public:
+    using BotManagerState::BotManagerState;
+    void OnEnter() override;
+    void OnExit() override;
+    void StartMovement();
+    void TryStopMovement();
+    /// The first tile ahead, nearest first, that is not a touched breakable tile; else 1.5 past the finish.
+    eng::Vector3 CalculateNextPointToMove() const;
+
+    eng::Vector3 nextPoint{};
+    std::optional<eng::RoutineHandle> moveRoutine;
+
+   private:
+    eng::Routine MoveToNextPointRoutine();
+    void OnBotFinishedOnPedestalStartJump();
+    void OnFinishPedestalLimitReached();
+    Kestrin::SubscriptionSet listening;
+  };
+
+  /// A state whose racer only enters its move state.
   class BotManagerStateMoveOnly : public BotManagerState {
    public:
     using BotManagerState::BotManagerState;
@@ -159,12 +235,12 @@ class BotManager : public Kestrin::Core::Base {
   BotManagerStateGameDefault stateGameDefault{this};
   BotManagerStateGameDefaultBotLose stateGameDefaultBotLose{this};
   BotManagerStateIdle stateGameDefaultBotFinishedOnPedestal{this};
-  BotManagerStateMoveOnly stateGameArena{this};
+  BotManagerStateGameArena stateGameArena{this};
   BotManagerStateStandStill stateGameArenaBotFallOff{this};
-  BotManagerStateMoveOnly stateGameTipToe{this};
+  BotManagerStateGameTipToe stateGameTipToe{this};
   BotManagerStateIdle stateGameTipToeBotFinished{this};
   BotManagerStateStandStill stateGameTipToeBotLose{this};
-  BotManagerStateMoveOnly stateGameFallio{this};
+  BotManagerStateGameFallio stateGameFallio{this};
   BotManagerStateStandStill stateGameFallioBotStopped{this};
   BotManagerStateIdle stateGameTrellonCollectFuel{this};
 
@@ -186,6 +262,9 @@ class BotManager : public Kestrin::Core::Base {
   /// One frame of walking a path: steer at the corner at `index`, and move on to the next corner once
   /// within stopOffsetToTargetPoint of it (horizontally). False when the walk is over.
   bool StepAlongPath(const std::vector<eng::Vector3>& path, int& index);
+  /// One frame of heading straight for `point`: false, without touching the racer, once within
+  /// stopOffsetToTargetPoint of it (horizontally); else run at it.
+  bool StepTowardPoint(eng::Vector3 point);
   /// The bot is at least `relativeDistanceToPlayer` nearer the finish than the player (horizontally).
   bool IsCharacterAfterPlayer(float relativeDistanceToPlayer) const;
   bool IsCharacterBeforePlayer(float relativeDistanceToPlayer) const { return !IsCharacterAfterPlayer(relativeDistanceToPlayer); }

@@ -7,6 +7,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
+#include "game/racers/finish_pedestal.h"
 #include "game/testing/game_host.h"
 
 namespace {
@@ -49,6 +50,36 @@ TEST(BotsNavigation, BakesTheLevelsGroundAndDefaultPiecesButNotOtherLayersAndAns
   eng::GameObject* bare = engine.CreateGameObject("Bare");
   EXPECT_NE(nav->Bake(*bare), eng::NavBakeResult::Baked);
   EXPECT_FALSE(nav->TryCalculatePath({0, 0, -2}, {0, 0, 7}).has_value());
+}
+
+// The finish puts racers on the podium; walking, bots only pass it. Its blocks are left out of the bake, so the
+// point just past the finish, over the first block, lies on the floor under it rather than on the block's top.
+TEST(BotsNavigation, ThePodiumsBlocksAreLeftOutOfTheBakeButTheFloorUnderThemIsNot) {
+  Zarvik::Testing::GameHost host;
+  auto& engine = host.GetEngine();
+  eng::GameObject* level = engine.CreateGameObject("Level");
+  auto box = [&](const char* name, eng::Transform* parent, eng::Vector3 centre, eng::Vector3 size) {
+    eng::GameObject* g = engine.CreateGameObject(name);
+    g->GetTransform()->SetParent(parent);
+    g->GetTransform()->SetPosition(centre);
+    g->AddComponent<eng::BoxCollider>()->SetSize(size);
+    return g;
+  };
+  box("Floor", level->GetTransform(), {0, -0.5f, 0}, {8, 1, 12});
+  eng::GameObject* podium = engine.CreateGameObject("Podium");
+  podium->GetTransform()->SetParent(level->GetTransform());
+  auto* pedestal = podium->AddComponent<Zarvik::Game::FinishPedestal>();
+  pedestal->pedestalPoints123.mesh = box("Blocks", podium->GetTransform(), {0, 0.75f, 4}, {2, 1.5f, 2});
+  box("Step", podium->GetTransform(), {0, 0.1f, -4}, {8, 0.2f, 2});  // the podium's own floor still counts
+
+  eng::NavGeometry geometry;
+  BotsNavigation::CollectLevelPieces(*level, ~0u, geometry);
+  EXPECT_EQ(geometry.TriangleCount(), 2 * 12) << "the floor and the step, not the block";
+  eng::NavMesh mesh;
+  ASSERT_EQ(mesh.Bake(geometry), eng::NavBakeResult::Baked);
+  const eng::NavPath path = mesh.FindPath({0, 0, -2}, {0, 0.3f, 4});
+  ASSERT_TRUE(path.Found());
+  EXPECT_NEAR(path.corners.back().y, 0, 0.15f);
 }
 
 }  // namespace
