@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/assets/content_check.h"
+#include "engine/assets/content_error.h"
 
 namespace content_test {
 
@@ -19,14 +20,19 @@ struct Refusal {
   bool operator<(const Refusal& o) const { return std::tie(file, field, says) < std::tie(o.file, o.field, o.says); }
 };
 
-inline std::vector<Refusal> RefusalsIn(const std::string& folder) {
+// Any list of content errors, a load's as well as the check's, as refusals in order.
+inline std::vector<Refusal> RefusalsOf(const std::vector<eng::ContentError>& errors) {
   std::vector<Refusal> found;
-  for (const auto& e : eng::CheckContent(folder).errors) {
+  for (const auto& e : errors) {
     const auto at = e.File().find("resources/");
     found.push_back({at == std::string::npos ? e.File() : e.File().substr(at + 10), e.Field(), e.Problem()});
   }
   std::sort(found.begin(), found.end());
   return found;
+}
+
+inline std::vector<Refusal> RefusalsIn(const std::string& folder) {
+  return RefusalsOf(eng::CheckContent(folder).errors);
 }
 
 inline void ExpectRefusals(const std::string& folder, std::vector<Refusal> expected) {

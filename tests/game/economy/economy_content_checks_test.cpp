@@ -3,45 +3,18 @@
 // template to make them from.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
-#include <tuple>
 #include <vector>
 
-#include "engine/assets/content_check.h"
-#include "engine/assets/content_error.h"
 #include "game/testing/game_host.h"
+#include "tests/game/content_refusals.h"
 
 namespace {
 
-struct Refusal {
-  std::string file;  // below resources/
-  std::string field;
-  std::string says;  // a part of the problem
-  bool operator<(const Refusal& o) const { return std::tie(file, field, says) < std::tie(o.file, o.field, o.says); }
-};
+using content_test::Refusal;
 
-std::vector<Refusal> Found(const std::string& fixture) {
-  std::vector<Refusal> out;
-  for (const auto& e : eng::CheckContent(std::string(GAME_FIXTURES_DIR) + "/economy/" + fixture).errors) {
-    const auto at = e.File().find("resources/");
-    if (at == std::string::npos) continue;  // layout notes of other files are not refusals of content
-    out.push_back({e.File().substr(at + 10), e.Field(), e.Problem()});
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
-void ExpectRefusals(const std::string& fixture, std::vector<Refusal> expected) {
-  std::sort(expected.begin(), expected.end());
-  const std::vector<Refusal> found = Found(fixture);
-  ASSERT_EQ(found.size(), expected.size());
-  for (std::size_t i = 0; i < found.size(); ++i) {
-    SCOPED_TRACE(found[i].file + " " + found[i].field + ": " + found[i].says);
-    EXPECT_EQ(found[i].file, expected[i].file);
-    EXPECT_EQ(found[i].field, expected[i].field);
-    EXPECT_NE(found[i].says.find(expected[i].says), std::string::npos) << "expected: " << expected[i].says;
-  }
+void ExpectRefusals(const std::string& fixture, const std::vector<Refusal>& expected) {
+  content_test::ExpectRefusals(std::string(GAME_FIXTURES_DIR) + "/economy/" + fixture, expected);
 }
 
 TEST(EconomyContentChecks, EachFaultyFixtureIsRefusedNamingItsFileAndField) {

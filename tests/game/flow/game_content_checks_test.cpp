@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -23,28 +22,13 @@
 #include "game/levels/world_map_level_settings.h"
 #include "game/skins/power_up_settings_batch.h"
 #include "game/testing/game_host.h"
+#include "tests/game/content_refusals.h"
 
 namespace {
 
 using Zarvik::Game::GameModeType;
 
-struct Refusal {
-  std::string file;  // below resources/
-  std::string field;
-  std::string says;  // a part of the problem
-  bool operator<(const Refusal& o) const { return std::tie(file, field, says) < std::tie(o.file, o.field, o.says); }
-};
-
-std::vector<Refusal> Sorted(const std::vector<eng::ContentError>& errors) {
-  std::vector<Refusal> out;
-  for (const auto& e : errors) {
-    const std::string& file = e.File();
-    const auto at = file.find("resources/");
-    out.push_back({at == std::string::npos ? file : file.substr(at + 10), e.Field(), e.Problem()});
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
+using content_test::Refusal;
 
 TEST(GameContentChecks, EachFaultyFixtureIsRefusedNamingItsFileAndField) {
   Zarvik::Testing::GameHost host;
@@ -68,14 +52,7 @@ TEST(GameContentChecks, EachFaultyFixtureIsRefusedNamingItsFileAndField) {
       {"Settings/ShortRewards.json", "rewardSettings.brickRewardForPlace", "holds 1 entry"},
       {"Settings/ShortRewards.json", "rewardSettings.rewardsForPlace", "holds 2 entries"},
   };
-  const std::vector<Refusal> found = Sorted(eng::CheckContent(std::string(GAME_FIXTURES_DIR) + "/flow/bad").errors);
-  ASSERT_EQ(found.size(), expected.size());
-  for (std::size_t i = 0; i < found.size(); ++i) {
-    SCOPED_TRACE(found[i].file + " " + found[i].field + ": " + found[i].says);
-    EXPECT_EQ(found[i].file, expected[i].file);
-    EXPECT_EQ(found[i].field, expected[i].field);
-    EXPECT_NE(found[i].says.find(expected[i].says), std::string::npos) << "expected: " << expected[i].says;
-  }
+  content_test::ExpectRefusals(std::string(GAME_FIXTURES_DIR) + "/flow/bad", expected);
 }
 
 TEST(GameContentChecks, AtStartUpTheFirstRefusalStopsTheLoadNamingItsFile) {
@@ -94,7 +71,7 @@ TEST(GameContentChecks, TheShippedContentPassesAndPlaysEveryMode) {
   // The resources only: the scenes hold the tools' types too, which content-check's own run covers.
   std::vector<eng::ContentError> errors;
   eng::Resources resources(std::string(GAME_SOURCE_DIR) + "/content", {.errors = &errors});
-  for (const auto& r : Sorted(errors)) ADD_FAILURE() << r.file << " " << r.field << ": " << r.says;
+  for (const auto& r : content_test::RefusalsOf(errors)) ADD_FAILURE() << r.file << " " << r.field << ": " << r.says;
 
   auto& settings = Kestrin::ScriptableManager::GetSettingsAsset<Zarvik::Game::GameSettings>();
   std::vector<GameModeType> modes;

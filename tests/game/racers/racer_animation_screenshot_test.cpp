@@ -4,52 +4,32 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 
 #include "engine/animation/animator.h"
-#include "engine/assets/project.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/core/screen.h"
 #include "engine/core/transform.h"
-#include "engine/physics/physics.h"
-#include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/skinned_mesh_renderer.h"
-#include "game/game_types.h"
 #include "game/racers/character.h"
 #include "game/racers/obstacles/obstacles.h"
-#include "tests/engine/render_gl/gl_screenshot_fixture.h"
+#include "tests/game/racers/racer_scene_fixture.h"
 #include "tests/pixel_checks.h"
 
 namespace racer_animation_screenshot_test {
 namespace {
 
 using pixel_checks::PixelAt;
+using racer_scene::kHeight;
+using racer_scene::kWidth;
+using racer_scene::RacerBlue;
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 240;
-
-class RacerAnimationScreenshot : public gl_screenshot::GlScreenshot {
+class RacerAnimationScreenshot : public racer_scene::RacerScene {
  protected:
-  void SetUp() override {
-    width_ = kWidth;
-    height_ = kHeight;
-    eng::Screen::SetSize(kWidth, kHeight);
-    GlScreenshot::SetUp();
-    Zarvik::RegisterGameTypes();
-    const std::string content = std::string(GAME_SOURCE_DIR) + "/content";
-    eng::ApplyProject(host_.GetEngine(), eng::LoadProject(content));
-    resources = std::make_unique<eng::Resources>(content);
-    host_.GetEngine().Start();
-    MakeCamera({0, 1.0f, -4.5f})->GetGameObject()->SetTag("MainCamera");
-    eng::GameObject* floor = MakeBox({0, -0.25f, 2}, {0.55f, 0.55f, 0.55f, 1}, {8, 0.5f, 8});
-    floor->SetLayer(eng::Layers::NameToLayer("Ground"));
-    floor->AddComponent<eng::BoxCollider>()->SetSize({8, 0.5f, 8});
-  }
+  RacerAnimationScreenshot() : RacerScene(1.0f) {}
 
   /// Columns between the leftmost and the rightmost pixel of `match` in rows [top, bottom); 0 for none.
   template <class Match>
@@ -70,10 +50,7 @@ class RacerAnimationScreenshot : public gl_screenshot::GlScreenshot {
       for (int x = 0; x < kWidth; ++x) n += match(PixelAt(image, x, y));
     return n;
   }
-  static bool RacerBlue(const pixel_checks::Rgb& c) { return c.b > c.g + 38 && c.g > 76 && c.r < c.g; }
   static bool PowerUpYellow(const pixel_checks::Rgb& c) { return c.r > 150 && c.g > 110 && c.b + 60 < c.g; }
-
-  std::unique_ptr<eng::Resources> resources;
 };
 
 TEST_F(RacerAnimationScreenshot, TheRunningPoseSpreadsTheLegsFromTheStandingPose) {

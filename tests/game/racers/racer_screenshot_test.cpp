@@ -2,50 +2,35 @@
 // while it runs, and lying on the floor as a ragdoll after a knock-over. GL_SCREENSHOT_DIR keeps the pictures.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
-#include "engine/assets/project.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/core/screen.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/ragdoll/ragdoll_puppet.h"
-#include "engine/render/camera.h"
 #include "game/flow/finish_pedestal_manager.h"
-#include "game/game_types.h"
 #include "game/racers/finish_pedestal.h"
 #include "game/racers/character.h"
-#include "tests/engine/render_gl/gl_screenshot_fixture.h"
+#include "tests/game/racers/racer_scene_fixture.h"
 #include "tests/pixel_checks.h"
 
 namespace racer_screenshot_test {
 namespace {
 
 using pixel_checks::PixelAt;
+using racer_scene::kHeight;
+using racer_scene::kWidth;
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 240;
-
-class RacerScreenshot : public gl_screenshot::GlScreenshot {
+class RacerScreenshot : public racer_scene::RacerScene {
  protected:
+  RacerScreenshot() : RacerScene(1.2f) {}
+
   void SetUp() override {
-    width_ = kWidth;
-    height_ = kHeight;
-    eng::Screen::SetSize(kWidth, kHeight);
-    GlScreenshot::SetUp();
-    Zarvik::RegisterGameTypes();
-    const std::string content = std::string(GAME_SOURCE_DIR) + "/content";
-    eng::ApplyProject(host_.GetEngine(), eng::LoadProject(content));
-    resources = std::make_unique<eng::Resources>(content);
-    host_.GetEngine().Start();
-    MakeCamera({0, 1.2f, -4.5f})->GetGameObject()->SetTag("MainCamera");
-    eng::GameObject* floor = MakeBox({0, -0.25f, 2}, {0.55f, 0.55f, 0.55f, 1}, {8, 0.5f, 8});
-    floor->SetLayer(eng::Layers::NameToLayer("Ground"));
-    floor->AddComponent<eng::BoxCollider>()->SetSize({8, 0.5f, 8});
+    RacerScene::SetUp();
+    if (HasFatalFailure()) return;
     const auto* tpl = resources->Load<eng::Template>("Racers/Racer");
     ASSERT_NE(tpl, nullptr);
     racer = eng::Instantiate(*tpl)->GetComponent<Zarvik::Game::Character>();
@@ -59,14 +44,10 @@ class RacerScreenshot : public gl_screenshot::GlScreenshot {
   static int RacerPixels(const eng::RgbaImage& image, int top, int bottom) {
     int n = 0;
     for (int y = top; y < bottom; ++y)
-      for (int x = 0; x < kWidth; ++x) {
-        const pixel_checks::Rgb c = PixelAt(image, x, y);
-        if (c.b > c.g + 38 && c.g > 76 && c.r < c.g) ++n;
-      }
+      for (int x = 0; x < kWidth; ++x) n += racer_scene::RacerBlue(PixelAt(image, x, y));
     return n;
   }
 
-  std::unique_ptr<eng::Resources> resources;
   Zarvik::Game::Character* racer = nullptr;
 };
 
