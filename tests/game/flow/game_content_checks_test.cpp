@@ -65,6 +65,8 @@ TEST(GameContentChecks, EachFaultyFixtureIsRefusedNamingItsFileAndField) {
       {"Settings/LoopPastTheList.json", "levelSettingsGroups[0].loopLevelsFromLevel", "is 3"},
       {"Settings/NoLevelGroup.json", "levelSettingsGroups", "is empty"},
       {"Settings/NotALevel.json", "levelSettingsGroups[0].levels[1]", "no template with a level"},
+      {"Settings/OneColourInTheList.json", "levelSettingsGroups[0].levels[1]",
+       "OneColourArena, a colour-call level with a single tile content"},
       {"Settings/ShortRewards.json", "rewardSettings.brickRewardForPlace", "holds 1 entry"},
       {"Settings/ShortRewards.json", "rewardSettings.rewardsForPlace", "holds 2 entries"},
   };
