@@ -15,9 +15,9 @@
 #include "engine/render/texture.h"
 #include "game/flow/generation_manager.h"
 #include "game/flow/global_game_manager.h"
-#include "game/levels/mode_levels.h"
 #include "game/levels/i_level.h"
 #include "game/levels/level_trellon_infos.h"
+#include "game/levels/mode_levels.h"
 #include "game/racers/finish_pedestal.h"
 #include "game/skins/character_pick_up_power_up_trigger_spawn_point.h"
 
