@@ -56,6 +56,8 @@ TEST(GameContentChecks, EachFaultyFixtureIsRefusedNamingItsFileAndField) {
       {"Levels/TrellonWithoutInfos.tpl.json", "LevelTrellon", "needs a LevelTrellonInfos"},
       {"Levels/TrellonWithoutPodium.tpl.json", "LevelTrellon", "add a FinishPedestal"},
       {"Levels/TriviaWithoutPodium.tpl.json", "LevelDefaultTrivia", "add a FinishPedestal"},
+      {"Settings/BonusListOfOneColour.json", "gameModes[0].levels[0]",
+       "OneColourArena, a colour-call level with a single tile content"},
       {"Settings/BonusListOfRandomInfo.json", "gameModes[0].gameModeType", "RandomInfo, which no game state plays"},
       {"Settings/EmptyLevelList.json", "levelSettingsGroups[0].levels", "is empty"},
       {"Settings/GameModesMissingArenaAndRandomInfo.json", "gameModes",
