@@ -120,7 +120,8 @@ TEST_F(MainSceneTest, TheFadeCoversASwitchOnRealTime) {
 
 
 // Which board each mode shows: the colour board in the colour-call races, the trivia board in trivia, the
-// memorise board in memorise, none in the touch modes; leaving the mode hides its board again.
+// memorise board in memorise, none in the touch modes; leaving the mode hides its board again, and a colour
+// view that hid itself for a level of one colour is not shown again by its mode.
 TEST_F(MainSceneTest, EachModeShowsItsOwnInfoBoard) {
   eng::Engine& engine = host.GetEngine();
   auto* colour = engine.FindObjectOfType<Zarvik::Game::InfoScreenDefaultInfo>(true);
@@ -170,6 +171,12 @@ TEST_F(MainSceneTest, EachModeShowsItsOwnInfoBoard) {
     c.hider.hide();
     EXPECT_FALSE(shown(colour) || shown(trivia) || shown(memorise)) << "hidden again on leaving";
   }
+
+  // A colour view that hid itself (a level of one colour) stays hidden: the hiders show its holder, not it.
+  colour->GetGameObject()->SetActive(false);
+  cases[0].hider.show();
+  EXPECT_FALSE(shown(colour)) << "the default mode's next level";
+  cases[0].hider.hide();
 }
 
 }  // namespace
