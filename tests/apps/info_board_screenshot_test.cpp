@@ -1,6 +1,6 @@
 // The info boards drawn offscreen in the shipped main scene: the colour board showing the called colour
-// and the ticks, the trivia board asking its question with its picture, and the memorise board during the
-// count, each found through the scene's own objects and checked by the colours of a few pixels.
+// and the ticks, the trivia board asking its question with its picture and then answering it, and the
+// memorise board during the count, each found through the scene's own objects and checked by the colours of a few pixels.
 // ROAD_SCREENSHOTS=/some/folder keeps the PNGs for a look.
 #include <gtest/gtest.h>
 
@@ -67,6 +67,7 @@ class InfoBoardScreenshot : public ::testing::Test {
     eng::TextMetrics::SetCurrent(eng::FreeTypeTextMetrics::OpenFirst(eng::FreeTypeTextMetrics::DefaultFontCandidates()));
     run->watch.Watch(road_test::GameEvents::StartTrackNextTileWithContent)
         .Watch(road_test::GameEvents::TrackTikNextTileWithContent)
+        .Watch(road_test::GameEvents::FinishTrackNextTileWithContent)
         .Watch(GamePerfectMatchEvents::MemoriseTimeLeftTik);
     run->host.AdvanceSeconds(1);
     run->PlayToTheStart();
@@ -179,6 +180,23 @@ TEST_F(InfoBoardScreenshot, TheTriviaBoardAsksItsQuestionWithItsPicture) {
   const Box drawn = Around(*picture->GetGameObject(), 0.9f, 0.9f);
   const int coloured = Count(shot, drawn, [](Rgb p) { return !pixel_checks::Near(p, {0.86f, 0.9f, 0.97f, 1}, 20); });
   EXPECT_GT(coloured, 20) << "the question's picture";
+
+  // At the call's end the answer takes the question's place, picture and all, and stays.
+  const eng::Sprite* questionPicture = picture->sprite;
+  run->host.StepUntil([&] { return run->watch.Count(road_test::GameEvents::FinishTrackNextTileWithContent) > 0; },
+                      2000, "the end of the call");
+  run->host.Step(3);  // soon, before a racer whose tile went falls far and the camera with it
+  const eng::RgbaImage answered = Shot("info_board_trivia_answer");
+  const std::string answer = view->infoText->TextComponent()->GetText();
+  EXPECT_FALSE(answer.empty());
+  EXPECT_NE(answer, question);
+  EXPECT_GT(Count(answered, text, White), 15) << "\"" << answer << "\" in white";
+  ASSERT_NE(picture->sprite, nullptr);
+  EXPECT_NE(picture->sprite, questionPicture) << "the answer's picture";
+  EXPECT_GT(Count(answered, drawn, [](Rgb p) { return !pixel_checks::Near(p, {0.86f, 0.9f, 0.97f, 1}, 20); }), 20)
+      << "the answer's picture drawn";
+  auto* board = run->host.GetEngine().FindObjectOfType<Zarvik::Game::InfoScreen>();
+  EXPECT_EQ(board->GetCurrentState(), board->GetFollowPlayerState()) << "still beside the player";
 }
 
 TEST_F(InfoBoardScreenshot, TheMemoriseBoardCountsDownUnderItsWords) {
