@@ -52,6 +52,9 @@ class InfoBoardScreenshot : public ::testing::Test {
     eng::MemoryKeyValueStore saved;
     saved.SetInt("level", level);
     saved.SetInt("tut.show.finish", 1);  // no fly-over: the race starts at once
+    // Nor the fuel race's hints over a darkened view.
+    for (const char* seen : {"tut.show.fuel", "tut.move.fwd.trellon", "tut.show.countdwon", "tut.show.pushes"})
+      saved.SetInt(seen, 1);
     eng::Screen::SetSize(kWidth, kHeight);
     try {
       run = std::make_unique<road_test::GameRun>(&saved, road_test::ReadyAtOnce(), [this](eng::Engine& engine) {
@@ -132,18 +135,26 @@ class InfoBoardScreenshot : public ::testing::Test {
   eng::GlRenderer* renderer = nullptr;
 };
 
-TEST_F(InfoBoardScreenshot, TheColourBoardShowsTheCalledColourAndTheTicks) {
-  Start(0);  // the list's first level: a colour-call race
+// The colour board in each colour-call mode, under each mode's camera.
+struct ColourCase {
+  const char* mode;
+  int level;  // in the shipped list
+};
+
+class InfoBoardColourScreenshot : public InfoBoardScreenshot, public ::testing::WithParamInterface<ColourCase> {};
+
+TEST_P(InfoBoardColourScreenshot, TheColourBoardShowsTheCalledColourAndTheTicks) {
+  Start(GetParam().level);
   ASSERT_TRUE(run && renderer);
   auto* view = run->host.GetEngine().FindObjectOfType<Zarvik::Game::InfoScreenDefaultInfo>();
-  ASSERT_NE(view, nullptr) << "the colour board is shown in the default mode";
+  ASSERT_NE(view, nullptr) << "the colour board is shown";
   run->host.StepUntil([&] { return run->watch.Count(road_test::GameEvents::TrackTikNextTileWithContent) > 0; }, 2000,
                       "the first tick of the call");
   run->host.AdvanceSeconds(1.5f);  // the board has come in beside the player
   // The call painted the face's own material in the called colour.
   const Color called = view->screenRenderer->GetMaterial()->GetColor();
   ASSERT_FALSE(called == Zarvik::Game::InfoScreenDefaultInfo::ClearScreenColor);
-  const eng::RgbaImage shot = Shot("info_board_colour");
+  const eng::RgbaImage shot = Shot(std::string("info_board_colour_") + GetParam().mode);
 
   const Box face = Around(*view->screenRenderer->GetGameObject(), 1.5f, 1.2f);
   ASSERT_GT(Area(face), 400) << "the face is on the screen";
@@ -154,6 +165,11 @@ TEST_F(InfoBoardScreenshot, TheColourBoardShowsTheCalledColourAndTheTicks) {
   const Box digits = Around(*view->countdownText->GetGameObject(), 0.8f, 1.0f);
   EXPECT_GT(Count(shot, digits, White), 30) << "the number " << number << " in white";
 }
+
+INSTANTIATE_TEST_SUITE_P(ColourCallModes, InfoBoardColourScreenshot,
+                         ::testing::Values(ColourCase{"default", 0}, ColourCase{"arena", 1}, ColourCase{"bonus", 3},
+                                           ColourCase{"fuel_race", 8}),
+                         [](const ::testing::TestParamInfo<ColourCase>& info) { return std::string(info.param.mode); });
 
 TEST_F(InfoBoardScreenshot, TheTriviaBoardAsksItsQuestionWithItsPicture) {
   Start(5);  // the list's trivia level
