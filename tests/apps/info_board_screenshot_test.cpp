@@ -1,5 +1,5 @@
 // The info boards drawn offscreen in the shipped main scene: the colour board showing the called colour
-// and the ticks, the trivia board asking its question with its picture and then answering it, and the
+// and the ticks (and flying off after a win), the trivia board asking its question with its picture and then answering it, and the
 // memorise board during the count, each found through the scene's own objects and checked by the colours of a few pixels.
 // ROAD_SCREENSHOTS=/some/folder keeps the PNGs for a look.
 #include <gtest/gtest.h>
@@ -164,6 +164,17 @@ TEST_P(InfoBoardColourScreenshot, TheColourBoardShowsTheCalledColourAndTheTicks)
   EXPECT_FALSE(number.empty()) << "a tick is shown";
   const Box digits = Around(*view->countdownText->GetGameObject(), 0.8f, 1.0f);
   EXPECT_GT(Count(shot, digits, White), 30) << "the number " << number << " in white";
+
+  if (GetParam().level != 0) return;
+  // Won: the board flies off and out of the view.
+  ASSERT_TRUE(run->driver->FinishPlayer());
+  run->host.AdvanceSeconds(1.5f);
+  auto* board = run->host.GetEngine().FindObjectOfType<Zarvik::Game::InfoScreen>();
+  EXPECT_EQ(board->GetCurrentState(), board->GetFlyOutState());
+  Shot("info_board_colour_flown");
+  const eng::Vector3 gone = ViewCamera()->WorldToViewportPoint(view->screenRenderer->GetTransform()->GetPosition());
+  EXPECT_TRUE(gone.z <= 0 || gone.x < 0 || gone.x > 1 || gone.y < 0 || gone.y > 1)
+      << "out of the view: (" << gone.x << ", " << gone.y << ", " << gone.z << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(ColourCallModes, InfoBoardColourScreenshot,
