@@ -1,6 +1,7 @@
 // The info boards drawn offscreen in the shipped main scene: the colour board showing the called colour
-// and the ticks (and flying off after a win), the trivia board asking its question with its picture and then answering it, and the
-// memorise board during the count, each found through the scene's own objects and checked by the colours of a few pixels.
+// and the ticks (and flying off after a win), the trivia board asking its question with its picture and
+// then answering it, and the memorise board during the count; each found through the scene's own objects
+// and checked by the colours of a few pixels.
 // ROAD_SCREENSHOTS=/some/folder keeps the PNGs for a look.
 #include <gtest/gtest.h>
 
@@ -67,7 +68,8 @@ class InfoBoardScreenshot : public ::testing::Test {
     }
     eng::Screen::SetSize(kWidth, kHeight);
     // The game's own font measures the texts, as in the window.
-    eng::TextMetrics::SetCurrent(eng::FreeTypeTextMetrics::OpenFirst(eng::FreeTypeTextMetrics::DefaultFontCandidates()));
+    eng::TextMetrics::SetCurrent(
+        eng::FreeTypeTextMetrics::OpenFirst(eng::FreeTypeTextMetrics::DefaultFontCandidates()));
     run->watch.Watch(road_test::GameEvents::StartTrackNextTileWithContent)
         .Watch(road_test::GameEvents::TrackTikNextTileWithContent)
         .Watch(road_test::GameEvents::FinishTrackNextTileWithContent)
@@ -82,7 +84,8 @@ class InfoBoardScreenshot : public ::testing::Test {
     renderer->Render(window->DrawableWidth(), window->DrawableHeight());
     EXPECT_EQ(renderer->LastFrameStats().glErrors, 0) << name;
     eng::RgbaImage shot = renderer->ReadPixels();
-    if (const char* folder = std::getenv("ROAD_SCREENSHOTS")) eng::WritePng(std::string(folder) + "/" + name + ".png", shot);
+    if (const char* folder = std::getenv("ROAD_SCREENSHOTS"))
+      eng::WritePng(std::string(folder) + "/" + name + ".png", shot);
     return shot;
   }
 

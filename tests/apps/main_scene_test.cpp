@@ -133,9 +133,8 @@ TEST_F(MainSceneTest, EachModeShowsItsOwnInfoBoard) {
             trivia->GetComponentInParent<Zarvik::Game::InfoScreen>(true))
       << "the colour and trivia views ride on the following board";
   const auto shown = [](const eng::Component* view) { return view->GetGameObject()->IsActiveInHierarchy(); };
-  for (const eng::Component* view : {static_cast<const eng::Component*>(colour), static_cast<const eng::Component*>(trivia),
-                                     static_cast<const eng::Component*>(memorise)})
-    EXPECT_FALSE(shown(view)) << view->GetGameObject()->GetName() << " in the lobby";
+  const std::vector<const eng::Component*> views{colour, trivia, memorise};
+  for (const eng::Component* view : views) EXPECT_FALSE(shown(view)) << view->GetGameObject()->GetName() << " in the lobby";
 
   // The mode's hider, as its game state's enter and exit events work it.
   struct Hider {
