@@ -17,6 +17,7 @@
 #include "game/flow/global_game_manager.h"
 #include "game/levels/i_level.h"
 #include "game/levels/level_trellon_infos.h"
+#include "game/levels/mode_levels.h"
 #include "game/racers/finish_pedestal.h"
 #include "game/skins/character_pick_up_power_up_trigger_spawn_point.h"
 
@@ -163,8 +164,19 @@ void GameSettings::CheckContent(GameSettings& settings, eng::ContentCheck& check
     }
     for (int k = 0; k < count; ++k) {
       const eng::Template* tpl = group.levels[static_cast<std::size_t>(k)];
-      if (!tpl || !tpl->Prototype(check.Index()).GetComponent<ILevel>())
-        check.Refuse(at + ".levels[" + std::to_string(k) + "]", "names no template with a level (ILevel) on its root");
+      const std::string entry = at + ".levels[" + std::to_string(k) + "]";
+      const ILevel* level = tpl ? tpl->Prototype(check.Index()).GetComponent<ILevel>() : nullptr;
+      if (!level) {
+        check.Refuse(entry, "names no template with a level (ILevel) on its root");
+        continue;
+      }
+      // The colour board hides itself at the reset of a colour-call level with a single content, and
+      // nothing shows it again: every later level of the run would go without it.
+      const auto* colourCall = dynamic_cast<const LevelWithDisappearTiles*>(level);
+      if (colourCall && colourCall->GetTilesContent().size() == 1)
+        check.Refuse(entry, "names " + tpl->GetName() +
+                                ", a colour-call level with a single tile content: its colour board would hide for "
+                                "the rest of the run; give it two contents or more");
     }
   }
   const auto places = static_cast<std::size_t>(FinishPedestal::MaxPlacesCount);

@@ -5,6 +5,7 @@
 #include "engine/assets/template.h"
 #include "engine/core/log.h"
 #include "framework/utils/extensions.h"
+#include "game/levels/colour_call/level_with_disappear_tiles.h"
 #include "game/levels/i_level.h"
 
 namespace Zarvik::WorldMap {
@@ -71,6 +72,12 @@ void WorldMapLevelSettings::CheckContent(WorldMapLevelSettings& settings, eng::C
         check.Refuse(field, "names " + tpl->ResourcePath() + ", whose level class plays " +
                                 std::string(Game::GameModeTypeName(level->GetGameMode())) + "; a list of " +
                                 std::string(Game::GameModeTypeName(entry.gameModeType)) + " holds levels of that mode's class");
+      } else if (const auto* colourCall = dynamic_cast<const Game::LevelWithDisappearTiles*>(level);
+                 colourCall && colourCall->GetTilesContent().size() == 1) {
+        // As in the level list: the colour board would hide at its reset and stay hidden for the run.
+        check.Refuse(field, "names " + tpl->GetName() +
+                                ", a colour-call level with a single tile content: its colour board would hide for "
+                                "the rest of the run; give it two contents or more");
       }
     }
   }

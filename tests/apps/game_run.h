@@ -12,6 +12,8 @@
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/null_audio_backend.h"
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "engine/platform/sdk/simulated_publisher_sdk.h"
 #include "framework/events/events.h"
 #include "framework/testing/event_watcher.h"
@@ -83,6 +85,17 @@ class GameRun {
     driver = engine.FindObjectOfType<Tools::RaceDriver>();
     if (!driver) throw std::runtime_error("the main scene has no race driver");
   }
+
+  // The scene's objects go while the settings, templates and SDK they read in their last hooks still live
+  // (members are destroyed before the host): a memorise level clears its contents' texture when it goes.
+  ~GameRun() {
+    eng::Engine& engine = host.GetEngine();
+    for (eng::Scene* scene : engine.Scenes().LoadedScenes())
+      for (eng::GameObject* root : scene->GetRootGameObjects())
+        if (root->IsAlive()) eng::DestroyImmediate(root);
+  }
+  GameRun(const GameRun&) = delete;
+  GameRun& operator=(const GameRun&) = delete;
 
   Zarvik::Global::GlobalGameManager* Manager() { return Zarvik::Global::GlobalGameManager::GetInstance(); }
   bool InLobby() { return Manager() && Manager()->GetCurrentState() == Manager()->GetLobbyStart(); }

@@ -3,7 +3,9 @@
 // a switch on real time.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/assets/project.h"
@@ -17,6 +19,8 @@
 #include "framework/core/singleton.h"
 #include "framework/testing/event_watcher.h"
 #include "game/flow/global_events.h"
+#include "game/flow/info_screens/info_screen.h"
+#include "game/flow/info_screens/info_screen_views.h"
 #include "game/flow/lobby_hider.h"
 #include "game/flow/screen_loader_fixer.h"
 #include "game/flow/sound_manager.h"
@@ -112,6 +116,66 @@ TEST_F(MainSceneTest, TheFadeCoversASwitchOnRealTime) {
   eng::Time::setTimeScale(1);
   EXPECT_FLOAT_EQ(coverAtAction, 1);
   EXPECT_FALSE(splash->IsShown());
+}
+
+
+// Which board each mode shows: the colour board in the colour-call races, the trivia board in trivia, the
+// memorise board in memorise, none in the touch modes; leaving the mode hides its board again, and a colour
+// view that hid itself for a level of one colour is not shown again by its mode.
+TEST_F(MainSceneTest, EachModeShowsItsOwnInfoBoard) {
+  eng::Engine& engine = host.GetEngine();
+  auto* colour = engine.FindObjectOfType<Zarvik::Game::InfoScreenDefaultInfo>(true);
+  auto* trivia = engine.FindObjectOfType<Zarvik::Game::InfoScreenDefaultTriviaInfo>(true);
+  auto* memorise = engine.FindObjectOfType<Zarvik::Game::InfoScreenPerfectMatchInfo>(true);
+  ASSERT_TRUE(colour && trivia && memorise);
+  ASSERT_NE(engine.FindObjectOfType<Zarvik::Game::InfoScreen>(), nullptr) << "the board that follows the player";
+  EXPECT_EQ(colour->GetComponentInParent<Zarvik::Game::InfoScreen>(true),
+            trivia->GetComponentInParent<Zarvik::Game::InfoScreen>(true))
+      << "the colour and trivia views ride on the following board";
+  const auto shown = [](const eng::Component* view) { return view->GetGameObject()->IsActiveInHierarchy(); };
+  const std::vector<const eng::Component*> views{colour, trivia, memorise};
+  for (const eng::Component* view : views) EXPECT_FALSE(shown(view)) << view->GetGameObject()->GetName() << " in the lobby";
+
+  // The mode's hider, as its game state's enter and exit events work it.
+  struct Hider {
+    std::function<void()> show, hide;
+  };
+  const auto hiderOf = [&]<class H>(std::type_identity<H>) {
+    H* hider = engine.FindObjectOfType<H>();
+    EXPECT_NE(hider, nullptr);
+    return Hider{[hider] { if (hider) hider->Show(); }, [hider] { if (hider) hider->Hide(); }};
+  };
+  struct Case {
+    const char* mode;
+    Hider hider;
+    bool colour, trivia, memorise;
+  };
+  using namespace Zarvik;
+  const Case cases[] = {
+      {"default", hiderOf(std::type_identity<GameDefault::GameDefaultHider>{}), true, false, false},
+      {"arena", hiderOf(std::type_identity<GameArena::GameArenaHider>{}), true, false, false},
+      {"bonus", hiderOf(std::type_identity<GameBonus::GameBonusHider>{}), true, false, false},
+      {"fuel race", hiderOf(std::type_identity<GameTrellon::GameTrellonHider>{}), true, false, false},
+      {"trivia", hiderOf(std::type_identity<GameDefaultTrivia::GameDefaultTriviaHider>{}), false, true, false},
+      {"memorise", hiderOf(std::type_identity<PerfectMatch::GamePerfectMatchHider>{}), false, false, true},
+      {"tip-toe", hiderOf(std::type_identity<TipToe::GameTipToeHider>{}), false, false, false},
+      {"falling floors", hiderOf(std::type_identity<GameFallio::GameFallioHider>{}), false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    c.hider.show();
+    EXPECT_EQ(shown(colour), c.colour);
+    EXPECT_EQ(shown(trivia), c.trivia);
+    EXPECT_EQ(shown(memorise), c.memorise);
+    c.hider.hide();
+    EXPECT_FALSE(shown(colour) || shown(trivia) || shown(memorise)) << "hidden again on leaving";
+  }
+
+  // A colour view that hid itself (a level of one colour) stays hidden: the hiders show its holder, not it.
+  colour->GetGameObject()->SetActive(false);
+  cases[0].hider.show();
+  EXPECT_FALSE(shown(colour)) << "the default mode's next level";
+  cases[0].hider.hide();
 }
 
 }  // namespace

@@ -40,6 +40,8 @@ TEST(GameContentChecks, EachFaultyFixtureIsRefusedNamingItsFileAndField) {
       {"Levels/TrellonWithoutInfos.tpl.json", "LevelTrellon", "needs a LevelTrellonInfos"},
       {"Levels/TrellonWithoutPodium.tpl.json", "LevelTrellon", "add a FinishPedestal"},
       {"Levels/TriviaWithoutPodium.tpl.json", "LevelDefaultTrivia", "add a FinishPedestal"},
+      {"Settings/BonusListOfOneColour.json", "gameModes[0].levels[0]",
+       "OneColourArena, a colour-call level with a single tile content"},
       {"Settings/BonusListOfRandomInfo.json", "gameModes[0].gameModeType", "RandomInfo, which no game state plays"},
       {"Settings/EmptyLevelList.json", "levelSettingsGroups[0].levels", "is empty"},
       {"Settings/GameModesMissingArenaAndRandomInfo.json", "gameModes",
@@ -49,6 +51,8 @@ TEST(GameContentChecks, EachFaultyFixtureIsRefusedNamingItsFileAndField) {
       {"Settings/LoopPastTheList.json", "levelSettingsGroups[0].loopLevelsFromLevel", "is 3"},
       {"Settings/NoLevelGroup.json", "levelSettingsGroups", "is empty"},
       {"Settings/NotALevel.json", "levelSettingsGroups[0].levels[1]", "no template with a level"},
+      {"Settings/OneColourInTheList.json", "levelSettingsGroups[0].levels[1]",
+       "OneColourArena, a colour-call level with a single tile content"},
       {"Settings/ShortRewards.json", "rewardSettings.brickRewardForPlace", "holds 1 entry"},
       {"Settings/ShortRewards.json", "rewardSettings.rewardsForPlace", "holds 2 entries"},
   };
