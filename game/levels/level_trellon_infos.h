@@ -14,9 +14,9 @@ class LevelTrellonInfos : public Kestrin::Core::Base {
   /// Racers with more fuel may push those with less, the player included.
   bool canBotsPushPlayer = false;
   /// Bots that race in this level.
-  int botsCount = 0;
+  int botsCount = 3;
   /// Colour-call ticks of this level.
-  int tikCount = 0;
+  int tikCount = 10;
 
   static void DescribeFields(eng::Fields<LevelTrellonInfos>& f);
 };

@@ -17,6 +17,8 @@
 #include "game/levels/level_trellon_infos.h"
 #include "game/levels/location_settings.h"
 #include "game/levels/mode_levels.h"
+#include "game/levels/trellon/jetpack_fuel_spawn_controller.h"
+#include "game/levels/trellon/trellon_content_checks.h"
 #include "game/levels/world_map_level_settings.h"
 
 namespace Zarvik {
@@ -35,6 +37,8 @@ void RegisterLevelsTypes() {
   ENG_REGISTER_COMPONENT(Game::LevelPerfectMatch);
   ENG_REGISTER_COMPONENT(Game::LevelGameChoiceBonus);
   ENG_REGISTER_COMPONENT(Game::LevelTrellonInfos);
+  ENG_REGISTER_COMPONENT(Game::JetpackFuelSpawnController);
+  Game::RegisterTrellonContentChecks();
   eng::ContentValidation::AddComponentCheck<Game::ILevel>(&Game::ILevel::CheckContent);
   eng::ContentValidation::AddComponentCheck<Game::ILevelWithTiles>(&Game::ILevelWithTiles::CheckContent);
   eng::ContentValidation::AddComponentCheck<Game::LevelDefaultTrivia>(&Game::LevelDefaultTrivia::CheckContent);

@@ -16,10 +16,6 @@ namespace Zarvik::Game {
 void LevelDefaultTrivia::DescribeFields(eng::Fields<LevelDefaultTrivia>& f) { f.Inherit<LevelWithDisappearTiles>(); }
 void LevelArena::DescribeFields(eng::Fields<LevelArena>& f) { f.Inherit<LevelWithDisappearTiles>(); }
 void LevelBonus::DescribeFields(eng::Fields<LevelBonus>& f) { f.Inherit<LevelWithDisappearTiles>(); }
-void LevelTrellon::DescribeFields(eng::Fields<LevelTrellon>& f) { f.Inherit<LevelDefault>(); }
-void LevelTrellonWithPredefinedColors::DescribeFields(eng::Fields<LevelTrellonWithPredefinedColors>& f) {
-  f.Inherit<LevelDefaultWithPredefinedColors>();
-}
 
 int LevelArena::GetMaxRewardAmount(float multiplier) const {
   try {

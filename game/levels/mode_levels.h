@@ -11,6 +11,7 @@
 #include "game/levels/tile_content.h"
 #include "game/levels/touch_modes/level_fallio.h"
 #include "game/levels/touch_modes/level_tip_toe.h"
+#include "game/levels/trellon/level_trellon.h"
 
 namespace Zarvik::Game {
 
@@ -48,22 +49,6 @@ class LevelBonus : public LevelWithDisappearTiles {
   /// The gems its GemsSpawner may lay; the multiplier does not apply. 0 without a spawner.
   int GetMaxRewardAmount(float multiplier) const;
   static void DescribeFields(eng::Fields<LevelBonus>& f);
-};
-
-/// The fuel race: the colour-call race on islands crossed by jetpack.
-class LevelTrellon : public LevelDefault {
- public:
-  ENG_COMPONENT(LevelTrellon)
-  GameModeType GetGameMode() const override { return GameModeType::GameTrellon; }
-  static void DescribeFields(eng::Fields<LevelTrellon>& f);
-};
-
-/// The fuel race with hand-laid colours.
-class LevelTrellonWithPredefinedColors : public LevelDefaultWithPredefinedColors {
- public:
-  ENG_COMPONENT(LevelTrellonWithPredefinedColors)
-  GameModeType GetGameMode() const override { return GameModeType::GameTrellon; }
-  static void DescribeFields(eng::Fields<LevelTrellonWithPredefinedColors>& f);
 };
 
 }  // namespace Zarvik::Game
