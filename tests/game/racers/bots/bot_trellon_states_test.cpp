@@ -5,17 +5,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/assets/json_io.h"
+#include "engine/assets/project.h"
+#include "engine/assets/template.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "framework/events/events.h"
 #include "game/flow/game_events.h"
+#include "game/levels/i_tile.h"
 #include "game/levels/tile_content.h"
 #include "game/racers/bot_settings_manager.h"
 #include "game/racers/bots/bot_settings.h"
@@ -60,7 +65,8 @@ struct TrellonBotWorld {
   Character* bot = nullptr;
   Zarvik::Game::BotManager* manager = nullptr;
 
-  TrellonBotWorld() {
+  /// `tiles`: where the level's tiles stand (none: a level without tiles).
+  explicit TrellonBotWorld(const std::vector<eng::Vector3>& tiles = {}) {
     before.pickUpFuelMultiplier = 2;
     after.pickUpFuelMultiplier = 0.5f;
     adaptive.botBeforePlayer = &before;
@@ -70,7 +76,22 @@ struct TrellonBotWorld {
     all.botLevelSettingsAbGroups.resize(1);
     all.botLevelSettingsAbGroups[0].levelsSettings.push_back({"level_1", false, false, &batch});
     all.trellonConfigs.push_back({"level_1", {&adaptive}});
-    world.List(world.AddTemplate("Fuel", LevelSpec("LevelTrellon").Trellon(1, 5)));
+    if (tiles.empty()) {
+      world.List(world.AddTemplate("Fuel", LevelSpec("LevelTrellon").Trellon(1, 5)));
+    } else {
+      eng::ApplyProject(world.host.GetEngine(), eng::LoadProject(std::string(GAME_SOURCE_DIR) + "/content"));
+      world.resources.AddForTests(
+          "Tiles/Rect", eng::Template::FromJson(eng::ParseJson(R"({"name": "Rect", "components": [{"$type": "TileRect"}]})", "rect"),
+                                                "Rect.tpl.json"));
+      std::string json = flow_test::LevelJson("Fuel", LevelSpec("LevelTrellon").Trellon(1, 5));
+      std::string points;
+      for (const eng::Vector3& t : tiles)
+        points += std::string(points.empty() ? "" : ", ") + "{\"position\": [" + std::to_string(t.x) + ", " +
+                  std::to_string(t.y) + ", " + std::to_string(t.z) + "], \"rotation\": [0, 0, 0, 1]}";
+      const std::string end = R"("endPoint": {"$ref": "End"}})";
+      json.replace(json.find(end), end.size(), R"("endPoint": {"$ref": "End"}, "tilesPoints": [)" + points + "]}");
+      world.List(world.resources.AddForTests("Levels/Fuel", eng::Template::FromJson(eng::ParseJson(json, "Fuel"), "Fuel.tpl.json")));
+    }
     world.BuildScene(1);
     bot = world.bots[0];
     manager = world.botManagers[0];
@@ -243,6 +264,41 @@ TEST(BotTrellonStates, APickUpGainsTheMultiplierOfTheConfigurationForItsStanding
     w.SetFuel(0.5f);
     w.bot->AddFuelDurationToJetpack(1);
     EXPECT_FLOAT_EQ(w.bot->GetJetpack()->availableActivatedDuration, c.expected);
+  }
+}
+
+TEST(BotTrellonStates, TheCrossingRunsToTheFarEdgeOfItsIslandWithinHalfATileSidewaysThenOnAlongTheTrack) {
+  // Island 0: two rows (z 0 and 2) of three tiles; island 1 lies beyond a gap of 8.
+  const std::vector<eng::Vector3> tiles{{-2, 0, 0}, {0, 0, 0}, {2, 0, 0}, {-2, 0, 2}, {0, 0, 2}, {2, 0, 2}, {0, 0, 10}, {0, 0, 12}};
+  struct Case {
+    const char* what;
+    float stopOffset;
+    bool edge;  // a tile ahead to run to
+  };
+  const std::vector<Case> cases{
+      {"the far row lies more than twice the stop offset ahead", 0.3f, true},
+      {"a row exactly twice the stop offset ahead is no candidate", 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TrellonBotWorld w(tiles);
+    w.botSettings.stopOffsetToTargetPoint = c.stopOffset;
+    w.with.probabilityToMoveForward.probabilities = {{"", 1, 0}};
+    w.RaceStarts();
+    ASSERT_EQ(w.State(), "BotManagerStateGameTrellonMoveToNextStage");
+    auto& stage = w.manager->TrellonStates().stateGameTrellonMoveToNextStage;
+    const Zarvik::Game::ITile* edge = stage.TryGetLastTileOnIsland();
+    ASSERT_EQ(edge != nullptr, c.edge);
+    EXPECT_EQ(stage.isMovingToLastTilePoint, c.edge) << "without an edge it runs on at once";
+    if (!c.edge) continue;
+    EXPECT_FLOAT_EQ(edge->GetTransform()->GetPosition().z, 2);
+    // The edge point: a tile of the far row, shifted across the track by at most 0.5.
+    EXPECT_FLOAT_EQ(stage.lastTilePoint.z, 2);
+    const float x = stage.lastTilePoint.x;
+    const float nearestColumn = std::round(x / 2) * 2;
+    EXPECT_LE(std::abs(x - nearestColumn), 0.5f + 1e-5f) << x;
+    EXPECT_GE(nearestColumn, -2);
+    EXPECT_LE(nearestColumn, 2);
   }
 }
 
