@@ -68,8 +68,11 @@ bool JetpackFuelSpawnController::Zone::TryAddFuel() {
   auto* manager = JetpackFuelPoolManager::GetInstance();
   auto* pool = manager ? manager->GetPool() : nullptr;
   if (!pool) {
-    eng::Log::Error("The fuel race has no fuel pool (a JetpackFuelPoolManager with a jetpackFuelTemplate): no fuel is laid.",
-                    controller);
+    if (controller && !controller->poolErrorLogged) {
+      controller->poolErrorLogged = true;
+      eng::Log::Error("The fuel race has no fuel pool (a JetpackFuelPoolManager with a jetpackFuelTemplate): no fuel is laid.",
+                      controller);
+    }
     return false;
   }
   leftTimeForRespawn = fuelRespawnTime;
@@ -237,8 +240,8 @@ int JetpackFuelSpawnController::GetNeededFuelsSpawnCountForPerfectBalance() {
     spawned += static_cast<int>(zones[i].spawnedFuels.size());
   }
   float held = 0;
-  for (const Character* c : characters)
-    if (const CharacterJetpack* jetpack = c->GetJetpack()) held += jetpack->GetAvailableFuelDuration();
+  for (Character* c : characters)
+    if (const CharacterJetpack* jetpack = PartsOf(c).jetpack.Get()) held += jetpack->GetAvailableFuelDuration();
   // Single precision, in this order, and floor: a shortfall of half a pick-up is -1, not 0.
   const float P = static_cast<float>(points);
   const float S = static_cast<float>(spawned);
@@ -252,13 +255,20 @@ int JetpackFuelSpawnController::GetLastZoneIndexWithCharacter() {
   if (characters.empty()) return 0;
   int last = 0;
   bool first = true;
-  for (const Character* c : characters) {
-    const CharacterRespawn* respawn = c->GetCharacterRespawn();
+  for (Character* c : characters) {
+    const CharacterRespawn* respawn = PartsOf(c).respawn.Get();
     const int zone = respawn ? respawn->GetRespawnZoneIndex() : 0;
     if (first || zone < last) last = zone;
     first = false;
   }
   return std::max(0, ClampZoneIndex(last));
+}
+
+const JetpackFuelSpawnController::RacerParts& JetpackFuelSpawnController::PartsOf(Character* character) {
+  for (const RacerParts& parts : racerParts)
+    if (parts.character.Get() == character) return parts;
+  racerParts.push_back({character, character->GetCharacterRespawn(), character->GetJetpack()});
+  return racerParts.back();
 }
 
 void JetpackFuelSpawnController::FindBotManagers() {

@@ -31,7 +31,9 @@ namespace Zarvik::Game {
 
 class BotManager;
 class Character;
+class CharacterJetpack;
 class CharacterJetpackFuel;
+class CharacterRespawn;
 class GameSettings;
 
 class JetpackFuelSpawnController : public Kestrin::Core::Base {
@@ -143,10 +145,18 @@ class JetpackFuelSpawnController : public Kestrin::Core::Base {
   bool IsStandingNear(eng::Vector3 point);
   float FuelPerPickUp();
   void FindBotManagers();
+  // A racer's zone and tank components, looked up once per racer rather than on every count.
+  struct RacerParts {
+    eng::Ref<Character> character;
+    eng::Ref<CharacterRespawn> respawn;
+    eng::Ref<CharacterJetpack> jetpack;
+  };
+  const RacerParts& PartsOf(Character* character);
 
   std::vector<Zone> zones;
   static JetpackFuelSpawnController* s_instance;
   std::vector<Character*> _characters;
+  std::vector<RacerParts> racerParts;
   // The bot managers of the scene, found once per level: looking them up on every count would walk the
   // whole scene several times a frame while fuel burns.
   std::vector<eng::Ref<BotManager>> botManagers;
@@ -157,6 +167,7 @@ class JetpackFuelSpawnController : public Kestrin::Core::Base {
   Kestrin::SubscriptionSet listening;
   bool zoneIndexErrorLogged = false;
   bool fuelPerPickUpErrorLogged = false;
+  bool poolErrorLogged = false;
 };
 
 }  // namespace Zarvik::Game

@@ -1,6 +1,8 @@
 // The fuel race's content: what the content check refuses, and the shipped fuel-race levels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "game/flow/game_settings.h"
 #include "game/levels/level_trellon_infos.h"
 #include "game/levels/mode_levels.h"
@@ -81,7 +84,25 @@ TEST(TrellonContent, TheShippedFuelRacesHaveThreeIslandsTwoCheckpointsAndAZoneOf
     const auto* spawner = level.GetComponent<JetpackFuelSpawnController>();
     ASSERT_NE(spawner, nullptr);
     ASSERT_EQ(spawner->GetZones().size(), 3u);
-    for (const auto& zone : spawner->GetZones()) EXPECT_FALSE(zone.GetAllSpawnPoints().empty());
+    // Zone k is where a racer is after k checkpoints: its points lie on tiles between checkpoint k - 1
+    // and checkpoint k.
+    std::vector<float> bounds{-1e9f};
+    for (const auto* cp : level.GetComponentsInChildren<Zarvik::Game::CharacterCheckpointTrigger>(true))
+      bounds.push_back(cp->GetTransform()->GetPosition().z);
+    std::sort(bounds.begin() + 1, bounds.end());
+    bounds.push_back(1e9f);
+    for (std::size_t k = 0; k < spawner->GetZones().size(); ++k) {
+      const auto& zone = spawner->GetZones()[k];
+      EXPECT_FALSE(zone.GetAllSpawnPoints().empty()) << "zone " << k;
+      for (const auto& point : zone.GetAllSpawnPoints()) {
+        const eng::Vector3 at = point->GetPosition();
+        EXPECT_GT(at.z, bounds[k]) << "zone " << k;
+        EXPECT_LT(at.z, bounds[k + 1]) << "zone " << k;
+        EXPECT_TRUE(std::any_of(positions.begin(), positions.end(),
+                                [&](eng::Vector3 t) { return std::abs(t.x - at.x) < 0.01f && std::abs(t.z - at.z) < 0.01f; }))
+            << "zone " << k << " point at x " << at.x << ", z " << at.z << " lies on no tile";
+      }
+    }
     infos.push_back(level.GetComponent<Zarvik::Game::LevelTrellonInfos>());
     ASSERT_NE(infos.back(), nullptr);
   }
