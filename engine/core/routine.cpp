@@ -181,12 +181,16 @@ void RoutineScheduler::Resume(const std::shared_ptr<RoutineEntry>& e) {
 void RoutineScheduler::Stop(const RoutineHandle& handle) {
   auto e = handle.Entry().lock();
   if (!e || e->stopped || e->finished) return;
+  // A stopped routine's children (and theirs) go with it. The whole family is marked before anything is
+  // compacted: compacting while walking the entries would pull them from under the walk.
   e->stopped = true;
-  // A stopped routine's children go with it.
-  for (auto& c : entries_) {
-    auto parent = c->parent.lock();
-    if (parent == e) Stop(RoutineHandle(c));
-  }
+  std::vector<std::shared_ptr<RoutineEntry>> family{e};
+  for (std::size_t i = 0; i < family.size(); ++i)
+    for (auto& c : entries_)
+      if (!c->stopped && !c->finished && c->parent.lock() == family[i]) {
+        c->stopped = true;
+        family.push_back(c);
+      }
   if (passDepth_ == 0 && RunningStack().empty()) Compact();
 }
 

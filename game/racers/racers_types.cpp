@@ -21,6 +21,7 @@
 #include "game/racers/course/baseball_bat.h"
 #include "game/racers/course/course_content_checks.h"
 #include "game/racers/finish_pedestal.h"
+#include "game/racers/freeze/freeze_bots_manager.h"
 #include "game/racers/jetpack/character_jetpack.h"
 #include "game/racers/jetpack/character_jetpack_fuel_indicator.h"
 #include "game/racers/level_booster_selection.h"
@@ -69,11 +70,13 @@ void RegisterRacersTypes() {
   ENG_REGISTER_COMPONENT(Game::BotSettingsManager);
   ENG_REGISTER_COMPONENT(Game::BotsNavigation);
   ENG_REGISTER_COMPONENT(Game::BotShownParticle);
+  ENG_REGISTER_COMPONENT(Game::FreezeBotsManager);
   // The bots' tuning.
   ENG_REGISTER_ASSET(Game::AllBotSettings);
   ENG_REGISTER_ASSET(Game::BotSettingsBatch);
   ENG_REGISTER_ASSET(Game::BotSettings);
   ENG_REGISTER_ASSET(Game::BotTrellonAdaptiveConfig);
+  ENG_REGISTER_ASSET(Game::BotTrellonConfig);
   // Course objects on level templates.
   ENG_REGISTER_COMPONENT(Game::FinishPedestal);
   ENG_REGISTER_RECORD(Game::FinishPedestal::PedestalInfo);
@@ -85,6 +88,7 @@ void RegisterRacersTypes() {
   ENG_REGISTER_COMPONENT(Game::CharacterFallOutTrigger);
   ENG_REGISTER_COMPONENT(Game::CharacterSecondFloorTrigger);
   ENG_REGISTER_COMPONENT(Game::LevelBoosterSelection);
+  ENG_REGISTER_ASSET(Game::PowerUpCollection);
   ENG_REGISTER_COMPONENT(Game::CharacterJetpackFuel);
   ENG_REGISTER_COMPONENT(Game::IObstacle);
   ENG_REGISTER_COMPONENT(Game::ObstacleWithDirection);
@@ -106,6 +110,8 @@ void RegisterRacersTypes() {
   eng::ContentValidation::AddAssetCheck<Game::AllBotSettings>(&Game::AllBotSettings::CheckContent);
   eng::ContentValidation::AddAssetCheck<Game::BotSettings>(&Game::BotSettings::CheckContent);
   Game::RegisterBotContentChecks();
+  eng::ContentValidation::AddAssetCheck<Game::BotTrellonConfig>(&Game::BotTrellonConfig::CheckContent);
+  eng::ContentValidation::AddAssetCheck<Game::BotTrellonAdaptiveConfig>(&Game::BotTrellonAdaptiveConfig::CheckContent);
 }
 
 }  // namespace Zarvik

@@ -5,7 +5,7 @@
 namespace Zarvik::PowerUpSkin {
 
 void PowerUpSettings::DescribeFields(eng::Fields<PowerUpSettings>& f) {
-  f("isChoiceOf3TutorialNeeded", &PowerUpSettings::isChoiceOf3TutorialNeeded)(
+  f("choiceOf3FromLevel", &PowerUpSettings::choiceOf3FromLevel)("isChoiceOf3TutorialNeeded", &PowerUpSettings::isChoiceOf3TutorialNeeded)(
       "tutorialChoiceOf3ActivateButtonDelay", &PowerUpSettings::tutorialChoiceOf3ActivateButtonDelay);
 }
 

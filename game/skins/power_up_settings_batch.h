@@ -8,6 +8,8 @@ namespace Zarvik::PowerUpSkin {
 
 class PowerUpSettings {
  public:
+  /// The first level number at which the start-of-level power-up choice is offered.
+  int choiceOf3FromLevel = 1;
   /// The power-up choice tutorial is wanted at all.
   bool isChoiceOf3TutorialNeeded = true;
   /// Seconds after the countdown before the activation tutorial.

@@ -310,7 +310,7 @@ void BotManager::BotManagerStateWaitForCountdown::OnCountdownFinish() {
       return;
     case GameModeType::GameTrellon:
       if (Character* c = host->GetCharacter()) c->EnterMoveState();
-      host->ChangeState(&host->stateGameTrellonCollectFuel);
+      host->ChangeState(host->TrellonEntryState());
       return;
     default:
       throw Kestrin::NotImplementedException();

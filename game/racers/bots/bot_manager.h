@@ -9,6 +9,7 @@
 // The manager's object marks the bot's start pose and stays active while its racer is hidden: the
 // countdown's delay and every routine run on the manager.
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ namespace Zarvik::Game {
 
 class Character;
 class ITile;
+struct BotTrellonStates;
 
 class BotManager : public Kestrin::Core::Base {
  public:
@@ -242,7 +244,10 @@ class BotManager : public Kestrin::Core::Base {
   BotManagerStateStandStill stateGameTipToeBotLose{this};
   BotManagerStateGameFallio stateGameFallio{this};
   BotManagerStateStandStill stateGameFallioBotStopped{this};
-  BotManagerStateIdle stateGameTrellonCollectFuel{this};
+  /// The fuel race's states (bot_trellon_states.h), made on first use; TrellonEntryState is the first.
+  std::shared_ptr<BotTrellonStates> trellonStates;
+  BotTrellonStates& TrellonStates();
+  BotManagerState* TrellonEntryState();
 
   Character* GetCharacter() const { return character.Get(); }
   void ChangeState(BotManagerState* state) { machine.ChangeState(state); }

@@ -78,8 +78,6 @@ void BotSettings::CheckContent(BotSettings& settings, eng::ContentCheck& /*check
 
 void BotSettingsBatch::DescribeFields(eng::Fields<BotSettingsBatch>& f) { f("botSettings", &BotSettingsBatch::botSettings); }
 
-void BotTrellonAdaptiveConfig::DescribeFields(eng::Fields<BotTrellonAdaptiveConfig>& /*f*/) {}
-
 void AllBotSettings::LevelSettings::DescribeFields(eng::Fields<LevelSettings>& f) {
   f("name", &LevelSettings::name)("canPickUpPowerUps", &LevelSettings::canPickUpPowerUps)(
       "canBotPickUpGems", &LevelSettings::canBotPickUpGems)("botSettingsBatch", &LevelSettings::botSettingsBatch);

@@ -9,6 +9,7 @@
 #include "engine/assets/asset.h"
 #include "engine/assets/fields_fwd.h"
 #include "engine/math/vector.h"
+#include "game/racers/bots/bot_trellon_config.h"
 #include "framework/core/scriptable_manager.h"
 
 namespace eng {
@@ -80,13 +81,6 @@ class BotSettingsBatch : public eng::Asset {
  public:
   std::vector<const BotSettings*> botSettings;
   static void DescribeFields(eng::Fields<BotSettingsBatch>& f);
-};
-
-/// A fuel-race bot's configurations for behind, level with and ahead of the player; its fields come with the
-/// fuel-race bots.
-class BotTrellonAdaptiveConfig : public eng::Asset {
- public:
-  static void DescribeFields(eng::Fields<BotTrellonAdaptiveConfig>& f);
 };
 
 class AllBotSettings : public Kestrin::IAutoLoadableScriptable {

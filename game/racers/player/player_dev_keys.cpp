@@ -5,6 +5,7 @@
 #include "engine/input/input.h"
 #include "game/racers/character.h"
 #include "game/racers/character/character_tuning.h"
+#include "game/racers/freeze/freeze_bots_manager.h"
 #include "game/racers/player_manager.h"
 
 namespace Zarvik::Game {
@@ -59,13 +60,13 @@ bool PlayerDevKeys::GivePogo() {
 
 bool PlayerDevKeys::ToggleFreeze() {
   Character* c = Player();
-  if (!c) return false;
-  if (c->isFrozen) {
-    c->Unfreeze();
-  } else {
-    c->Freeze();
+  auto* freeze = FreezeBotsManager::GetInstance();
+  if (!c || !freeze) return false;
+  if (freeze->IsFreezeRunning()) {
+    freeze->TryStopFreeze();
+    return true;
   }
-  return true;
+  return freeze->TryRunFreeze(c, powerUpDuration);
 }
 
 void PlayerDevKeys::OnFrame() {

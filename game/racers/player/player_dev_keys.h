@@ -1,7 +1,7 @@
 #pragma once
 // Development keys for trying the player's racer in the window: one knocks it over, one gives it a
-// jetpack, one a bat, and one each the giant, the run ball, the pogo stick and the frozen look (pressed again,
-// it thaws).
+// jetpack, one a bat, one each the giant, the run ball and the pogo stick, and one runs the freeze power-up
+// for the player, freezing the bots (pressed again while it runs, it ends it).
 // They act only while the racer runs, as the power-ups and pushes of a race would.
 #include <string>
 
@@ -25,7 +25,7 @@ class PlayerDevKeys : public Kestrin::Core::Base {
   float jetpackDuration = 3;
   std::string batKey = "K";
   int batPushes = 3;
-  /// Seconds the giant, the run ball and the pogo stick last.
+  /// Seconds the giant, the run ball, the pogo stick and the freeze last.
   float powerUpDuration = 5;
 
   /// The player's racer pushed over backwards, as a rival's push would; false when it cannot be.
@@ -37,7 +37,8 @@ class PlayerDevKeys : public Kestrin::Core::Base {
   bool GiveGiant();
   bool GiveRunBall();
   bool GivePogo();
-  /// Freezes the running racer, or thaws a frozen one.
+  /// The player runs a freeze of powerUpDuration seconds, or ends the one running; false without the
+  /// scene's FreezeBotsManager or a player.
   bool ToggleFreeze();
 
   static void DescribeFields(eng::Fields<PlayerDevKeys>& f);

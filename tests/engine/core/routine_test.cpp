@@ -126,6 +126,25 @@ TEST_F(RoutineFixture, AwaitingAChildRoutineWaitsForItsEnd) {
   EXPECT_EQ(log, (std::vector<std::string>{"parent1", "child1", "child2", "parent2"}));
 }
 
+eng::Routine GrandParent(std::vector<std::string>* log) {
+  co_await Parent(log);
+  log->push_back("grandparent");
+}
+
+TEST_F(RoutineFixture, StoppingARoutineOutsideThePassStopsItsWholeFamilyAmongOtherRoutines) {
+  // Other routines around the family, so that taking the family out moves entries about.
+  int before = 0, after = 0;
+  owner->StartRoutine(Forever(&before));
+  const auto family = owner->StartRoutine(GrandParent(&log));
+  owner->StartRoutine(Forever(&after));
+  owner->StopRoutine(family);
+  host.Step(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"parent1", "child1"})) << "neither the child nor its parents go on";
+  EXPECT_EQ(before, 3);
+  EXPECT_EQ(after, 3);
+  EXPECT_EQ(host.GetEngine().Routines().Count(), 2u);
+}
+
 eng::Routine Deactivates(eng::GameObject* self, int* after) {
   co_await eng::NextFrame{};
   self->SetActive(false);  // ends this very routine while it runs
