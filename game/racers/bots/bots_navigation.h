@@ -1,8 +1,9 @@
 #pragma once
 // The bots' navigation mesh of the spawned level. It is baked once per level, right after the level has
 // spawned its tiles (AfterGenerationPreReset, before the racers reset), from the solid colliders under the
-// level on the layers "Default" and "Ground"; tiles that vanish later stay on it, so a bot may walk onto one
-// and fall, as a player would. Made on demand by the first bot that asks.
+// level on the layers "Default" and "Ground" and from its tiles (which live under their pools); tiles that
+// vanish later stay on it, so a bot may walk onto one and fall, as a player would. Made on demand by the
+// first bot that asks.
 #include <cstdint>
 #include <optional>
 #include <vector>

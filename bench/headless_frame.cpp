@@ -1,0 +1,81 @@
+// One headless frame of the first tiles race on the shipped content, with its physics steps, while a colour
+// call runs: the three bots deciding and walking their paths, the player steered by the autopilot; goal at
+// most 0.5 ms. Also the navigation bake of that spawned level (done once per level, inside the fade; goal
+// below 20 ms) and one path query from the start to the finish. bench_nav_bake holds the 400-tile figures.
+#include <benchmark/benchmark.h>
+
+#include "engine/core/transform.h"
+#include "game/flow/generation_manager.h"
+#include "game/levels/colour_call/next_tile_content_select_manager.h"
+#include "game/levels/i_level.h"
+#include "game/levels/i_level_with_tiles.h"
+#include "game/racers/bots/bots_navigation.h"
+#include "game/racers/character.h"
+#include "game/racers/player_manager.h"
+#include "tests/apps/game_run.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 64;
+
+bool CallRunning() {
+  auto* call = Zarvik::Game::NextTileContentSelectManager::GetInstance();
+  return call && call->IsCountdownRunning();
+}
+
+Zarvik::Game::ILevel* Level() { return Zarvik::Game::GenerationManager::GetInstance()->TryGetSpawnedLevel(); }
+
+/// A run at the start of the first race, with the autopilot on the player.
+struct RaceAtTheStart {
+  RaceAtTheStart() {
+    run.AddAutopilot();
+    run.PlayToTheStart();
+  }
+  road_test::GameRun run;
+};
+
+void BM_HeadlessFrameDuringACall(benchmark::State& state) {
+  RaceAtTheStart race;
+  auto& host = race.run.host;
+  for (auto _ : state) {
+    if (!CallRunning()) {
+      state.PauseTiming();
+      host.StepUntil([] { return CallRunning(); }, 64 * 30, "a colour call", kFrame);
+      state.ResumeTiming();
+    }
+    host.Step(1, kFrame);
+  }
+  auto* tiled = dynamic_cast<Zarvik::Game::ILevelWithTiles*>(Level());
+  state.counters["tiles"] = tiled ? static_cast<double>(tiled->GetAllTiles().size()) : 0;
+  state.counters["racers"] = 4;
+}
+BENCHMARK(BM_HeadlessFrameDuringACall)->Unit(benchmark::kMicrosecond);
+
+void BM_SpawnedLevelBake(benchmark::State& state) {
+  RaceAtTheStart race;
+  auto* nav = Zarvik::Game::BotsNavigation::Instance();
+  for (auto _ : state)
+    if (nav->Bake(*Level()->GetGameObject()) != eng::NavBakeResult::Baked) state.SkipWithError("bake failed");
+  state.counters["polygons"] = nav->GetMesh().PolygonCount();
+}
+BENCHMARK(BM_SpawnedLevelBake)->Unit(benchmark::kMillisecond);
+
+void BM_SpawnedLevelPathToTheFinish(benchmark::State& state) {
+  RaceAtTheStart race;
+  auto* nav = Zarvik::Game::BotsNavigation::Instance();
+  const eng::Vector3 from = Zarvik::Game::PlayerManager::GetInstance()->GetCharacter()->GetTransform()->GetPosition();
+  const eng::Vector3 to = Level()->GetLevelFinishPosition();
+  std::size_t corners = 0;
+  for (auto _ : state) {
+    auto path = nav->TryCalculatePath(from, to);
+    if (!path) state.SkipWithError("no path");
+    corners = path ? path->size() : 0;
+    benchmark::DoNotOptimize(corners);
+  }
+  state.counters["corners"] = static_cast<double>(corners);
+}
+BENCHMARK(BM_SpawnedLevelPathToTheFinish)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
