@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
-#include <utility>
 #include <string>
 #include <vector>
 
@@ -18,13 +16,17 @@
 #include "game/flow/finish_pedestal_manager.h"
 #include "game/flow/game_events.h"
 #include "game/flow/global_game_manager.h"
+#include "game/flow/generation_manager.h"
+#include "game/levels/i_level_with_tiles.h"
+#include "game/levels/i_tile.h"
 #include "game/racers/bots/bot_manager.h"
-#include "game/racers/bots/bot_settings.h"
+#include "game/racers/bots/bots_navigation.h"
 #include "game/racers/character.h"
 #include "game/racers/character/state_name.h"
 #include "game/racers/finish_pedestal.h"
 #include "game/racers/player_manager.h"
 #include "tests/apps/game_run.h"
+#include "tests/apps/sure_footed_bots.h"
 #include "tools/race_driver/autopilot.h"
 
 namespace {
@@ -84,29 +86,23 @@ struct BotsRaceEndOfLevel {
   }
 };
 
-/// The shipped tuning lets bots ahead of the player err often, and a fall sends a racer back to the start,
-/// so with an idle player a level may last for minutes. These bots never choose a wrong tile and always
-/// walk: the level's flow, not its tuning, is under test.
-std::vector<std::unique_ptr<Zarvik::Game::BotSettings>> SureFooted(const std::vector<BotManager*>& managers) {
-  std::vector<std::unique_ptr<Zarvik::Game::BotSettings>> sure;
-  for (BotManager* m : managers) {
-    const Zarvik::Game::BotSettings& shipped = m->Settings();
-    auto s = std::make_unique<Zarvik::Game::BotSettings>();
-    s->teleportSettings = shipped.teleportSettings;
-    s->relativeDistanceAfterPlayer = shipped.relativeDistanceAfterPlayer;
-    s->distanceToFinish = shipped.distanceToFinish;
-    s->jumpPassDistance = shipped.jumpPassDistance;
-    s->stopOffsetToTargetPoint = shipped.stopOffsetToTargetPoint;
-    s->navMeshErrorWaitTime = shipped.navMeshErrorWaitTime;
-    for (auto [to, from] : {std::pair{&s->beforePlayer, &shipped.beforePlayer}, std::pair{&s->afterPlayer, &shipped.afterPlayer},
-                            std::pair{&s->nearFinish, &shipped.nearFinish}}) {
-      *to = *from;
-      to->probabilityToSelectRightTile = 1;
-      to->probabilityToFinishRunToRightTileBeforeCountdown = 0;
-    }
-    sure.push_back(std::move(s));
+TEST(BotsRaceTest, TheBakeOfTheSpawnedLevelHoldsEveryTileAndReachesThePointPastTheFinish) {
+  GameRun run;
+  run.PlayToTheStart();
+  auto* nav = Zarvik::Game::BotsNavigation::Instance();
+  auto* level = Zarvik::Game::GenerationManager::GetInstance()->TryGetSpawnedLevelWithTiles();
+  ASSERT_NE(level, nullptr);
+  ASSERT_FALSE(level->GetAllTiles().empty());
+  for (const Zarvik::Game::ITile* tile : level->GetAllTiles()) {
+    const eng::Vector3 at = tile->GetTransform()->GetPosition();
+    EXPECT_TRUE(nav->FindNearest(at, 0.5f).has_value()) << "tile at " << at.x << ", " << at.z;
   }
-  return sure;
+  // Each bot, from its start pose, has a path to the point past the finish it runs to after the outcome.
+  for (BotManager* m : Managers(run)) {
+    eng::Vector3 from = m->GetCharacter()->GetTransform()->GetPosition();
+    from.y = 0;
+    EXPECT_TRUE(nav->TryCalculatePath(from, m->stateGameDefaultBotLose.CalculateNextPointToMove()).has_value()) << m->botIndex;
+  }
 }
 
 TEST(BotsRaceTest, WithThePlayerIdleTheThreeBotsFillThePodiumInTheirOrderOfArrivalAndTheLevelIsLost) {
@@ -114,8 +110,8 @@ TEST(BotsRaceTest, WithThePlayerIdleTheThreeBotsFillThePodiumInTheirOrderOfArriv
   run.PlayToTheStart();
   const std::vector<BotManager*> managers = Managers(run);
   ASSERT_EQ(managers.size(), 3u);
-  const auto sure = SureFooted(managers);
-  for (std::size_t i = 0; i < managers.size(); ++i) managers[i]->settings = sure[i].get();
+  const auto sure = bots_test::SureFooted(managers);
+  bots_test::UseSettings(managers, sure);
   BotsRaceEndOfLevel end;
   const std::vector<Character*>& arrivals = end.arrivals;
   run.host.StepUntil([] { return Decided(); }, kLevelFrames, "the level decided by the bots");
