@@ -186,7 +186,8 @@ int Run(const game_app::Options& options) {
     engine.Scenes().SetBuildScenes(buildScenes);
     engine.Scenes().LoadScene(startScene, eng::LoadSceneMode::Single);
   }
-  // --levels: the race driver plays the levels by itself; every state switch is one line.
+  // --levels: the levels play by themselves (the race driver presses Play, the autopilot steers the player
+  // against the bots); every state switch is one line.
   std::unique_ptr<Tools::PlayThrough> playThrough;
   if (options.levels)
     playThrough = std::make_unique<Tools::PlayThrough>(*options.levels, [](const std::string& line) {

@@ -49,14 +49,17 @@ void Canvas::UpdateScaling() {
   const float scale = GetScaleFactor();
   const float width = static_cast<float>(Screen::Width());
   const float height = static_cast<float>(Screen::Height());
-  rect->SetLocalRotation(Quaternion::Identity());
-  rect->SetLocalScale({scale, scale, scale});
-  rect->SetAnchorMin({0, 0});
-  rect->SetAnchorMax({0, 0});
-  rect->SetPivot({0.5f, 0.5f});
-  rect->SetSizeDelta({width / scale, height / scale});
+  // This runs every frame, and each rectangle setter lays out the whole UI under the canvas again: only
+  // what the screen or the scale changed is set.
+  if (!(rect->GetLocalRotation() == Quaternion::Identity())) rect->SetLocalRotation(Quaternion::Identity());
+  if (!(rect->GetLocalScale() == Vector3{scale, scale, scale})) rect->SetLocalScale({scale, scale, scale});
+  if (!(rect->GetAnchorMin() == Vector2{0, 0})) rect->SetAnchorMin({0, 0});
+  if (!(rect->GetAnchorMax() == Vector2{0, 0})) rect->SetAnchorMax({0, 0});
+  if (!(rect->GetPivot() == Vector2{0.5f, 0.5f})) rect->SetPivot({0.5f, 0.5f});
+  if (const Vector2 size{width / scale, height / scale}; !(rect->GetSizeDelta() == size)) rect->SetSizeDelta(size);
   // A root canvas has no rectangle above it, so its anchored position is its local position.
-  rect->SetAnchoredPosition({width * 0.5f, height * 0.5f});
+  if (const Vector2 centre{width * 0.5f, height * 0.5f}; !(rect->GetAnchoredPosition() == centre))
+    rect->SetAnchoredPosition(centre);
 }
 
 std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {

@@ -1,5 +1,6 @@
-// `game --headless --levels N`: the race driver plays the levels through the whole road, and the run's
-// lines depend only on the seed.
+// `game --headless --levels N`: the levels play through the whole road by themselves (the race driver
+// presses Play, the autopilot races the player against the bots), and the run's lines depend only on the
+// seed.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -25,21 +26,21 @@ game_tests::RunResult PlayThrough(const std::string& flags) {
 }
 
 TEST(GamePlayThroughCliTest, TheSameSeedPlaysTheSameLevelsAndEndsInTheLobbyWithTheStoredValues) {
-  const auto first = PlayThrough("--levels 3 --seed 7");
-  const auto second = PlayThrough("--levels 3 --seed 7");
+  const auto first = PlayThrough("--levels 5 --seed 7");
+  const auto second = PlayThrough("--levels 5 --seed 7");
   ASSERT_EQ(first.exitCode, 0) << first.out;
   ASSERT_EQ(second.exitCode, 0) << second.out;
   const auto lines = PlayLines(first.out);
   EXPECT_EQ(lines, PlayLines(second.out));
-  // Lobby, then three times a level and the lobby again, then the three stored values.
-  ASSERT_EQ(lines.size(), 1u + 3 * 2 + 3) << first.out;
-  for (std::size_t i = 0; i < 7; i += 2) EXPECT_EQ(lines[i], "state GlobalGameManagerStateLobbyStart") << i;
-  for (std::size_t i = 1; i < 7; i += 2) EXPECT_EQ(lines[i].rfind("state GlobalGameManagerStateGame", 0), 0u) << lines[i];
-  EXPECT_EQ(lines[7].rfind("stored level ", 0), 0u);
-  EXPECT_EQ(lines[8].rfind("stored coins ", 0), 0u);
-  EXPECT_EQ(lines[9].rfind("stored bricks ", 0), 0u);
-  // The script wins and loses: of three levels one is lost, so the first two are passed.
-  EXPECT_EQ(lines[7], "stored level 2") << first.out;
+  // Lobby, then five times a level and the lobby again, then the three stored values.
+  ASSERT_EQ(lines.size(), 1u + 5 * 2 + 3) << first.out;
+  for (std::size_t i = 0; i < 11; i += 2) EXPECT_EQ(lines[i], "state GlobalGameManagerStateLobbyStart") << i;
+  for (std::size_t i = 1; i < 11; i += 2) EXPECT_EQ(lines[i].rfind("state GlobalGameManagerStateGame", 0), 0u) << lines[i];
+  EXPECT_EQ(lines[11].rfind("stored level ", 0), 0u);
+  EXPECT_EQ(lines[12].rfind("stored coins ", 0), 0u);
+  EXPECT_EQ(lines[13].rfind("stored bricks ", 0), 0u);
+  // The autopilot wins races: the road moves on.
+  EXPECT_NE(lines[11], "stored level 0") << first.out;
   EXPECT_EQ(first.out.find("rror"), std::string::npos) << first.out;
 }
 

@@ -23,6 +23,7 @@
 #include "game/flow/lobby_events.h"
 #include "game/levels/mode_events.h"
 #include "game/testing/game_host.h"
+#include "tools/race_driver/autopilot.h"
 #include "tools/race_driver/race_driver.h"
 #include "tools/tools_types.h"
 
@@ -107,6 +108,12 @@ class GameRun {
   void PlayToTheStart() {
     if (!driver->Play()) throw std::runtime_error("Play was refused");
     host.StepUntil([this] { return driver->IsRaceRunning(); }, 2000, "the race's start");
+  }
+  /// The player's racer steered by the autopilot from now on, as a play-through steers it.
+  Tools::Autopilot* AddAutopilot() {
+    eng::GameObject* pilot = host.GetEngine().CreateGameObject("Autopilot");
+    host.GetEngine().KeepAcrossLoads(pilot);
+    return pilot->AddComponent<Tools::Autopilot>();
   }
   void BackToTheLobby() {
     if (!driver->BackToLobby()) throw std::runtime_error("the way back was refused");

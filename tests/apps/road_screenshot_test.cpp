@@ -1,5 +1,5 @@
 // The road drawn offscreen on the shipped main scene: the lobby under each location's sky, the settings
-// pop-up, a countdown tick, both result screens, the bonus choice's cards, levels in two locations and a
+// pop-up, a countdown tick, the countdown with its bots shown, both result screens, the bonus choice's cards, levels in two locations and a
 // fuel-race hint, each checked by the colours of a few pixels.
 // ROAD_SCREENSHOTS=/some/folder keeps the PNGs for a look.
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "engine/testing/ui_driver.h"
 #include "engine/ui/scroll_view.h"
 #include "game/flow/camera/first_person_camera.h"
+#include "game/flow/camera/main_camera.h"
 #include "game/flow/game_events.h"
 #include "game/flow/global_events.h"
 #include "game/flow/screens/lose.h"
@@ -27,6 +28,11 @@
 #include "game/flow/tutorials/trellon_show_fuel_tutorial_screen.h"
 #include "game/levels/location_settings.h"
 #include "game/levels/locations/location_manager.h"
+#include "game/racers/bots/bot_manager.h"
+#include "game/racers/character.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
 #include "engine/render/render_settings.h"
 #include "engine/ui/rich_text.h"
 #include "tests/apps/game_run.h"
@@ -169,6 +175,48 @@ TEST_F(RoadScreenshot, ACountdownTickShowsItsNumber) {
   run->host.Step(3);
   const eng::RgbaImage shot = Shot("countdown_tick");
   EXPECT_GT(CountNear(shot, 0, 420, 700, 300, yellow), 150) << "the yellow 3 over the level";
+}
+
+TEST_F(RoadScreenshot, TheCountdownShowsTheBotsAtTheirStartPoses) {
+  Start();
+  ASSERT_TRUE(run && renderer);
+  ASSERT_TRUE(run->driver->Play());
+  run->host.StepUntil([&] { return run->watch.Count(Kestrin::Events::CountdownStart) > 0; }, 2000, "the countdown");
+  auto managers = run->host.GetEngine().FindObjectsOfType<Zarvik::Game::BotManager>(true);
+  ASSERT_EQ(managers.size(), 3u);
+  auto shown = [&managers] {
+    for (auto* m : managers)
+      if (!m->GetCharacter()->GetGameObject()->IsActiveInHierarchy()) return false;
+    return true;
+  };
+  ASSERT_FALSE(shown()) << "the bots are shown during the countdown's search, not at its start";
+  run->host.StepUntil(shown, 2000, "the three bots shown");
+  run->host.Step(30);  // their shown particles are over
+  const eng::RgbaImage bots = Shot("countdown_bots");
+  const auto* rig = run->host.GetEngine().FindObjectOfType<Zarvik::Global::MainCamera>();
+  const eng::Camera* camera = rig ? rig->cameraRef.Get() : nullptr;
+  ASSERT_NE(camera, nullptr);
+  // Each bot in view is drawn where it stands: the same frame drawn without it differs around its body.
+  int inView = 0;
+  for (auto* m : managers) {
+    eng::GameObject* body = m->GetCharacter()->GetGameObject();
+    const eng::Vector3 at = camera->WorldToViewportPoint(body->GetTransform()->GetPosition() + eng::Vector3{0, 0.8f, 0});
+    if (at.z <= 0 || at.x < 0.02f || at.x > 0.98f || at.y < 0.02f || at.y > 0.98f) continue;
+    ++inView;
+    body->SetActive(false);
+    const eng::RgbaImage without = Shot("countdown_without_bot_" + std::to_string(m->botIndex));
+    body->SetActive(true);
+    const int cx = static_cast<int>(at.x * kWidth), cy = static_cast<int>((1 - at.y) * kHeight);
+    int changed = 0;
+    for (int y = cy - 6; y <= cy + 6; ++y)
+      for (int x = cx - 6; x <= cx + 6; ++x) {
+        if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) continue;
+        const Rgb a = PixelAt(bots, x, y), b = PixelAt(without, x, y);
+        if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 18) ++changed;
+      }
+    EXPECT_GT(changed, 20) << "bot " << m->botIndex << " drawn around " << cx << ", " << cy;
+  }
+  EXPECT_GE(inView, 2) << "the bots stand in the countdown's view";
 }
 
 TEST_F(RoadScreenshot, TheResultScreensShowTheirCardsAndButtons) {

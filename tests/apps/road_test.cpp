@@ -372,7 +372,13 @@ TEST_P(RoadCameraTest, TheRigTakesEachPhasesPose) {
   run.host.AdvanceSeconds((poses.*c.race).delay + (poses.*c.race).duration + 0.1f);
   EXPECT_TRUE(AtPose(poses.*c.race)) << "the race";
 
-  if (c.win) {
+  const auto mode = Zarvik::Global::GlobalGameManager::GetInstance()->TryGetGameState()->GetGameModeType();
+  if (c.win && (mode == Zarvik::Game::GameModeType::GameArena || mode == Zarvik::Game::GameModeType::GameFallio)) {
+    // The last racer standing wins: every bot falls out.
+    ASSERT_TRUE(run.driver->KnockOutNextBot());
+    while (run.driver->KnockOutNextBot()) {
+    }
+  } else if (c.win) {
     ASSERT_TRUE(run.driver->FinishPlayer());
   } else if (c.lostOnThePodium) {
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(run.driver->FinishNextBot()) << i;

@@ -3,17 +3,25 @@
 #include <utility>
 
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/core/key_value_store.h"
 #include "framework/events/callback.h"
 #include "game/flow/game_events.h"
 #include "game/flow/global_game_manager.h"
 #include "game/flow/lobby_events.h"
 #include "game/levels/mode_events.h"
+#include "tools/race_driver/autopilot.h"
 #include "tools/race_driver/race_driver.h"
 
 namespace Tools {
 
 PlayThrough::PlayThrough(int levelsToPlay, Print printLine) : levels(levelsToPlay), print(std::move(printLine)) {
+  // The player's racer is steered for the whole run, across scene loads.
+  if (eng::Engine::Current()) {
+    eng::GameObject* pilot = eng::CreateGameObject("Autopilot");
+    eng::KeepAcrossLoads(pilot);
+    pilot->AddComponent<Autopilot>();
+  }
   // The state is set before its enter events, so each of them can name it.
   listening.Add(Zarvik::Lobby::LobbyEvents::EnterLobbyStartState, Kestrin::Bind<&PlayThrough::OnEnterLobby>(this))
       .Add(Zarvik::Lobby::LobbyEvents::PostEnterLobbyStartState, Kestrin::Bind<&PlayThrough::OnPostEnterLobby>(this))

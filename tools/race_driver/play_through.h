@@ -1,6 +1,7 @@
 #pragma once
-// A run that plays a number of levels by itself: the race driver plays on its own, every switch of the main
-// state machine is told as one line, and the run is over once the lobby is back after the last level.
+// A run that plays a number of levels by itself: the race driver presses Play and goes back to the lobby,
+// the autopilot steers the player's racer against the bots, every switch of the main state machine is told
+// as one line, and the run is over once the lobby is back after the last level.
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,7 +18,8 @@ class PlayThrough {
  public:
   using Print = std::function<void(const std::string&)>;
 
-  /// Subscribes at once: create it after the engine has started (its start clears the hubs).
+  /// Subscribes at once and adds the autopilot: create it after the engine has started (its start clears
+  /// the hubs).
   PlayThrough(int levels, Print print);
 
   /// The lobby is back after the last level.

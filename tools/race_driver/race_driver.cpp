@@ -25,6 +25,7 @@
 #include "game/racers/character.h"
 #include "game/racers/finish_pedestal.h"
 #include "game/racers/player_manager.h"
+#include "tools/race_driver/autopilot.h"
 
 namespace Tools {
 
@@ -53,7 +54,8 @@ bool Decided(const GlobalGameManager::GlobalGameManagerStateGame* game) {
 
 void RaceDriver::DescribeFields(eng::Fields<RaceDriver>& f) {
   f("playCountdown", &RaceDriver::playCountdown)("countdownTikTime", &RaceDriver::countdownTikTime)(
-      "autoPlay", &RaceDriver::autoPlay)("playDelay", &RaceDriver::playDelay)("lobbyDelay", &RaceDriver::lobbyDelay)("stateText", &RaceDriver::stateText);
+      "autoPlay", &RaceDriver::autoPlay)("playDelay", &RaceDriver::playDelay)("lobbyDelay", &RaceDriver::lobbyDelay)("scriptDelay", &RaceDriver::scriptDelay)(
+      "giveUpDelay", &RaceDriver::giveUpDelay)("stateText", &RaceDriver::stateText);
 }
 
 void RaceDriver::OnCreated() {
@@ -281,20 +283,28 @@ void RaceDriver::After(float seconds, std::function<void()> action) {
   pendingTimer = seconds;
 }
 
+bool RaceDriver::RacedForReal(GameModeType mode) { return Autopilot::PlaysMode(mode); }
+
 void RaceDriver::BuildScript() {
-  auto* game = RunningGame();
-  if (!game) return;
-  const bool win = (plays % kCycle) != lossSlot;
   script.clear();
   scriptText.clear();
   nextStep = 0;
   scriptTime = 0;
-  float t = 0;
+  auto* game = RunningGame();
+  // Only a play-through scripts a level; in the window and in tests the racers and the player race.
+  if (!game || !autoPlay) return;
+  const bool win = (plays % kCycle) != lossSlot;
+  const GameModeType mode = game->GetGameModeType();
+  if (RacedForReal(mode)) {
+    script.push_back({giveUpDelay, "give up", [this] { BackToLobby(); }});
+    scriptText.push_back(std::to_string(static_cast<int>(giveUpDelay)) + " give up");
+    return;
+  }
+  float t = scriptDelay;
   auto add = [&](const char* name, std::function<void()> run) {
     t += random.Range(0.3f, 1.2f);
     script.push_back({t, name, std::move(run)});
   };
-  const GameModeType mode = game->GetGameModeType();
   switch (mode) {
     case GameModeType::GameDefault:
     case GameModeType::GameDefaultTrivia:
@@ -342,7 +352,7 @@ void RaceDriver::BuildScript() {
       break;
   }
   // An undecided level is left after a while, as a player would give up.
-  if (autoPlay) add("give up", [this] { BackToLobby(); });
+  add("give up", [this] { BackToLobby(); });
   for (const Step& s : script) {
     char line[64];
     std::snprintf(line, sizeof line, "%.2f ", static_cast<double>(s.at));

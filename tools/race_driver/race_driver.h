@@ -1,8 +1,10 @@
 #pragma once
-// Stands in for the racers until they race for real: it makes them finish, fall, come back, push and fill
-// their fuel the way the racer logic will, through the same podium and the same hub events, so the flow
-// around a level can be played end to end. A timed script per level starts when the countdown lets the
-// racers go; window keys run each command by hand. Until the countdown exists it also plays a plain one.
+// A test driver of the flow around a level: its commands make racers finish, fall, come back, push and
+// fill their fuel the way the racer logic does, through the same podium and the same hub events, and in
+// the window they stay on development keys. It plays the lobby's Play and the way back by itself when
+// asked (a headless play-through). The racers race for real; in a play-through a level whose mode the
+// racers do not play yet is ended by a timed script after a time-out, and one that never ends is given up.
+// Until the countdown exists it also plays a plain one.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -13,6 +15,7 @@
 #include "engine/core/random.h"
 #include "framework/core/base.h"
 #include "framework/events/subscriptions.h"
+#include "game/levels/game_mode_type.h"
 
 namespace eng {
 class Text;
@@ -40,6 +43,10 @@ class RaceDriver : public Kestrin::Core::Base {
   eng::Ref<eng::Text> stateText;
   /// Seconds the outcome shows before the automatic way back to the lobby.
   float lobbyDelay = 1.0f;
+  /// Play-through: seconds of race before the script ends a level whose mode the racers do not play yet.
+  float scriptDelay = 30.0f;
+  /// Play-through: seconds of race after which an undecided level is given up, as a player would.
+  float giveUpDelay = 100.0f;
 
   // Commands. Each is refused (false, nothing raised) when a real racer could not cause it now: racers
   // act only in a running race, a fallen racer neither finishes nor falls again, a finished one stays.
@@ -69,6 +76,9 @@ class RaceDriver : public Kestrin::Core::Base {
   bool IsRaceRunning() const { return raceRunning; }
   /// Plays started by this driver since it was created.
   int PlaysCount() const { return plays; }
+  /// Whether the racers play this mode by themselves (the bots' rules and the autopilot), so that a
+  /// play-through scripts nothing but giving up.
+  static bool RacedForReal(Zarvik::Game::GameModeType mode);
   /// The script of the running level, as "time command" lines (for logs and tests).
   const std::vector<std::string>& ScriptText() const { return scriptText; }
 
