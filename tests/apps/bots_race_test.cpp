@@ -117,10 +117,19 @@ TEST(BotsRaceTest, WithThePlayerIdleTheThreeBotsFillThePodiumInTheirOrderOfArriv
   run.host.StepUntil([] { return Decided(); }, kLevelFrames, "the level decided by the bots");
   run.host.Step(64 * 3);
 
-  // The limit comes when the third racer takes its place, before that racer turns around on it; the loss
-  // comes with the third bot's turn-around.
-  EXPECT_EQ(end.raises, (std::vector<std::string>{"bot finish 1", "bot finish 2", "podium full 3", "bot finish 3",
-                                                  "lost 3"}));
+  // The limit comes when the third racer takes its place, before that racer turns around on it; the level
+  // is lost at the first turn-around that finds the podium full. Bots close behind each other may take their
+  // places before the one ahead has turned around, so only that order is fixed, not the whole sequence.
+  const auto at = [&](const std::string& what) {
+    return std::find(end.raises.begin(), end.raises.end(), what) - end.raises.begin();
+  };
+  EXPECT_EQ(std::count_if(end.raises.begin(), end.raises.end(), [](const std::string& r) { return r.rfind("bot finish", 0) == 0; }), 3)
+      << ::testing::PrintToString(end.raises);
+  EXPECT_EQ(std::count(end.raises.begin(), end.raises.end(), "podium full 3"), 1) << ::testing::PrintToString(end.raises);
+  EXPECT_EQ(std::count(end.raises.begin(), end.raises.end(), "lost 3"), 1) << ::testing::PrintToString(end.raises);
+  EXPECT_EQ(end.raises.front(), "bot finish 1");
+  EXPECT_LT(at("podium full 3"), at("bot finish 3")) << ::testing::PrintToString(end.raises);
+  EXPECT_EQ(at("lost 3"), at("bot finish 3") + 1) << ::testing::PrintToString(end.raises);
   ASSERT_EQ(arrivals.size(), 3u);
   EXPECT_EQ(Podium()->GetCharacters(), arrivals) << "the podium holds the bots in their order of arrival";
   for (BotManager* m : managers) {

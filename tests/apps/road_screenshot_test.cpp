@@ -216,7 +216,7 @@ TEST_F(RoadScreenshot, TheCountdownShowsTheBotsAtTheirStartPoses) {
       }
     EXPECT_GT(changed, 20) << "bot " << m->botIndex << " drawn around " << cx << ", " << cy;
   }
-  EXPECT_GE(inView, 2) << "the bots stand in the countdown's view";
+  EXPECT_EQ(inView, 3) << "the bots stand in the countdown's view";
 }
 
 TEST_F(RoadScreenshot, TheResultScreensShowTheirCardsAndButtons) {
