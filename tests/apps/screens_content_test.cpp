@@ -116,6 +116,8 @@ TEST_F(ShippedScreens, TheShippedCountdownScreenShowsATickAndThePoolLendsAPlusOn
 }
 
 TEST_F(ShippedScreens, APickUpPopsAPlusOneOverItsWorldPointUnderTheInGameScreenUntilItFades) {
+  // A camera of its own at the origin looking down +z stands for the game's: the rig's steps aside.
+  for (eng::GameObject* g : host.GetEngine().FindGameObjectsWithTag("MainCamera")) g->SetTag("Untagged");
   eng::GameObject* cam = host.GetEngine().CreateGameObject("Main Camera");
   cam->SetTag("MainCamera");
   cam->AddComponent<eng::Camera>();
