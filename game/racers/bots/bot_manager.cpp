@@ -29,6 +29,7 @@
 #include "game/levels/touch_modes/level_tip_toe.h"
 #include "game/levels/tile_content.h"
 #include "game/racers/bot_settings_manager.h"
+#include "game/racers/bots/bot_rules.h"
 #include "game/racers/bots/bots_navigation.h"
 #include "game/racers/character.h"
 #include "game/racers/character/character_ground_point.h"
@@ -384,36 +385,14 @@ eng::Vector3 BotManager::BotManagerStateGameDefault::CalculateNextPointToMove(bo
 
 eng::Vector3 BotManager::BotManagerStateGameDefault::GetCorrectMovePoint() const {
   const Character* c = host->GetCharacter();
-  ILevel* level = SpawnedLevel();
   const eng::Vector3 p = c ? c->GetTransform()->GetPosition() : host->GetTransform()->GetPosition();
-  const eng::Vector3 finish = level ? level->GetLevelFinishPosition() : p;
-  const eng::Vector3 toFinish = finish - p;
-  const float finishDistance = toFinish.Magnitude();
-  const eng::Vector3 d = finishDistance > 0.00001f ? toFinish * (1.0f / finishDistance) : eng::Vector3{0, 0, 0};
-
+  const CharacterTurnController* turn = c ? c->characterTurnController.Get() : nullptr;
   // Before the level's first call (a decision after a respawn or a ragdoll), or for a content no tile
   // carries, there is no tile to look up: no candidate.
   auto* call = ColourCall();
-  const TileContent* content = call ? call->TryGetNextContent() : nullptr;
-  auto* tiled = dynamic_cast<ILevelWithTiles*>(level);
-  const ITile* nearest = nullptr;
-  float nearestDistance = 0;
-  if (content && tiled && c) {
-    const eng::Quaternion r = TurnRotation(*c);
-    const float ahead = 2 * host->Settings().stopOffsetToTargetPoint;
-    for (const ITile* tile : tiled->TryGetTilesByContentHash(content->GetContentHash())) {
-      const eng::Vector3 at = tile->GetTransform()->GetPosition();
-      if (Extensions::WorldToLocal(at, p, r).z <= ahead) continue;
-      const float distance = eng::Vector3::Distance(p, at);
-      // Strictly nearer: ties keep the tiles' own order.
-      if (!nearest || distance < nearestDistance) {
-        nearest = tile;
-        nearestDistance = distance;
-      }
-    }
-  }
-  if (nearest && nearestDistance <= finishDistance) return nearest->GetTransform()->GetPosition();
-  return finish + d * 1.5f;
+  const TileContent* content = call && c ? call->TryGetNextContent() : nullptr;
+  return BotRules::CorrectMovePoint(SpawnedLevel(), content, p, turn ? turn->turnDirection : eng::Vector3::Forward(),
+                                    host->Settings().stopOffsetToTargetPoint);
 }
 
 eng::Vector3 BotManager::BotManagerStateGameDefault::GetRandomIncorrectNearMovePoint() {

@@ -15,7 +15,7 @@ namespace BotRules {
 eng::Vector3 HorizontalDirection(eng::Vector3 from, eng::Vector3 target);
 float HorizontalDistance(eng::Vector3 a, eng::Vector3 b);
 
-/// The nearest tile carrying `content` ahead of `position` (seen along `trackDirection`, farther than
+/// The tiles race's right-tile choice (the bots' own). The nearest tile carrying `content` ahead of `position` (seen along `trackDirection`, farther than
 /// 2 x `stopOffsetToTargetPoint`), unless the finish is nearer; else a point 1.5 past the finish. Without a
 /// content, a tiled level or a tile carrying it, there is no candidate. Ties keep the level's tile order.
 eng::Vector3 CorrectMovePoint(ILevel* level, const TileContent* content, eng::Vector3 position,
