@@ -87,13 +87,19 @@ class GameRun {
     if (!driver) throw std::runtime_error("the main scene has no race driver");
   }
 
-  // The scene's objects go while the settings, templates and SDK they read in their last hooks still live
-  // (members are destroyed before the host): a memorise level clears its contents' texture when it goes.
+  // The scenes' objects (those kept across loads too) go while the settings, templates and SDK they read in
+  // their last hooks still live (members are destroyed before the host): a memorise level clears its
+  // contents' texture when it goes, a bot stops its racer.
   ~GameRun() {
     eng::Engine& engine = host.GetEngine();
-    for (eng::Scene* scene : engine.Scenes().LoadedScenes())
-      for (eng::GameObject* root : scene->GetRootGameObjects())
-        if (root->IsAlive()) eng::DestroyImmediate(root);
+    std::vector<eng::Scene*> scenes = engine.Scenes().LoadedScenes();
+    scenes.push_back(engine.Scenes().KeptScene());
+    for (eng::Scene* scene : scenes) {
+      // A copy: each destroyed root leaves the scene's own list.
+      const std::vector<eng::GameObject*> roots = scene->GetRootGameObjects();
+      for (eng::GameObject* root : roots)
+        if (root->IsAlive()) engine.DestroyImmediate(root);
+    }
   }
   GameRun(const GameRun&) = delete;
   GameRun& operator=(const GameRun&) = delete;
