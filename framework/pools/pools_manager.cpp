@@ -99,28 +99,6 @@ class OnExit {
 
 // ---- Slots ---------------------------------------------------------------------------------------------
 
-void PoolsManager::SetActiveSlot(PoolableElement& element, std::size_t slot) { element.activeSlot_ = slot; }
-
-void PoolsManager::Pool::Slots::Push(eng::Ref<PoolableElement> element) {
-  if (PoolableElement* e = element.Get(); e && e->lent_) SetActiveSlot(*e, slots.size());
-  slots.push_back(std::move(element));
-  if (!counted) return;
-  // The new node covers (i - lowbit(i), i]: itself plus the nodes before it that it spans.
-  const std::size_t i = slots.size();
-  int sum = 1;
-  for (std::size_t j = i - 1, stop = i - (i & (~i + 1)); j > stop; j -= j & (~j + 1)) sum += tree[j - 1];
-  tree.push_back(sum);
-}
-
-eng::Ref<PoolableElement> PoolsManager::Pool::Slots::Take(std::size_t slot) {
-  eng::Ref<PoolableElement> element = std::move(slots[slot]);
-  slots[slot] = eng::Ref<PoolableElement>();
-  ++holes;
-  if (counted)
-    for (std::size_t i = slot + 1; i <= tree.size(); i += i & (~i + 1)) --tree[i - 1];
-  return element;
-}
-
 void PoolsManager::Pool::Slots::Count() {
   tree.assign(slots.size(), 0);
   for (std::size_t i = 1; i <= tree.size(); ++i) {
@@ -131,6 +109,7 @@ void PoolsManager::Pool::Slots::Count() {
 }
 
 std::size_t PoolsManager::Pool::Slots::NthHeld(std::size_t n) {
+  if (holes == 0) return n;
   if (!counted) Count();
   std::size_t pos = 0;
   std::size_t step = 1;

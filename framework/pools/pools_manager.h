@@ -168,4 +168,33 @@ class PoolsManager : public IAutoLoadable {
   static Pool& PoolOf(std::type_index type);
 };
 
+// Lending and taking back are the hot paths of a pool; these stay inline.
+inline void PoolsManager::SetActiveSlot(PoolableElement& element, std::size_t slot) { element.activeSlot_ = slot; }
+
+inline void PoolsManager::Pool::Slots::Push(eng::Ref<PoolableElement> element) {
+  if (PoolableElement* e = element.Get(); e && e->lent_) SetActiveSlot(*e, slots.size());
+  slots.push_back(std::move(element));
+  if (!counted) return;
+  // The new node covers (i - lowbit(i), i]: itself plus the nodes before it that it spans.
+  const std::size_t i = slots.size();
+  int sum = 1;
+  for (std::size_t j = i - 1, stop = i - (i & (~i + 1)); j > stop; j -= j & (~j + 1)) sum += tree[j - 1];
+  tree.push_back(sum);
+}
+
+inline eng::Ref<PoolableElement> PoolsManager::Pool::Slots::Take(std::size_t slot) {
+  eng::Ref<PoolableElement> element = std::move(slots[slot]);
+  slots[slot] = eng::Ref<PoolableElement>();
+  ++holes;
+  if (counted)
+    for (std::size_t i = slot + 1; i <= tree.size(); i += i & (~i + 1)) --tree[i - 1];
+  // Holes at the end simply go: no node of the count tree before them covers them.
+  while (!slots.empty() && !slots.back().WasSet()) {
+    slots.pop_back();
+    --holes;
+    if (counted) tree.pop_back();
+  }
+  return element;
+}
+
 }  // namespace Kestrin

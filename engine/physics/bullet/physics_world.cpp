@@ -166,21 +166,22 @@ void PhysicsWorld::SetGravity(const Vector3& g) {
 }
 
 void PhysicsWorld::AddCollider(Collider& c) {
-  auto& slot = impl_->colliders[c.GetInstanceId()];
-  if (slot) return;
   if (auto parked = impl_->parked.find(c.GetInstanceId()); parked != impl_->parked.end()) {
-    // Back from being disabled: the next sync puts its object back unless its shape changed.
-    slot = std::move(parked->second);
-    impl_->parked.erase(parked);
+    // Back from being disabled: the next sync puts its object back unless its shape changed. The record
+    // moves between the maps as it is, node and all.
+    ColliderRec& rec = *parked->second;
+    impl_->colliders.insert(impl_->parked.extract(parked));
     c.parkedIn_.reset();
-    slot->resolved = false;
-    slot->owner = 0;
-    slot->dirty = true;
-    slot->layer = c.GetLayer();
+    rec.resolved = false;
+    rec.owner = 0;
+    rec.dirty = true;
+    rec.layer = c.GetLayer();
     c.world_ = weak_from_this();
     impl_->membershipDirty = true;
     return;
   }
+  auto& slot = impl_->colliders[c.GetInstanceId()];
+  if (slot) return;
   slot = std::make_unique<ColliderRec>();
   slot->ref = &c;
   slot->collider = &c;
@@ -207,8 +208,10 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool keepShape) {
   ErasePairsOf(impl_->triggerPairs, rec.id);
   ErasePairsOf(impl_->contactPairs, rec.id);
   if (keepShape && rec.object && !rec.owner && !rec.dirty && rec.key.kind >= 0) {
-    impl_->parked[rec.id] = std::move(it->second);
+    impl_->parked.insert(impl_->colliders.extract(it));
     c.parkedIn_ = weak_from_this();
+    impl_->membershipDirty = true;
+    return;
   }
   impl_->colliders.erase(it);
   impl_->membershipDirty = true;

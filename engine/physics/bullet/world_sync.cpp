@@ -292,7 +292,8 @@ void PhysicsWorld::Sync(bool transforms) {
   if (w.membershipDirty) {
     w.membershipDirty = false;
     for (auto& [id, c] : w.colliders) {
-      Rigidbody* rb = c->collider->GetAttachedRigidbody();
+      // With no body in the world every collider is static; the walk up the hierarchy can only say so.
+      Rigidbody* rb = w.bodies.empty() ? nullptr : c->collider->GetAttachedRigidbody();
       const std::uint64_t owner = (rb && w.bodies.count(rb->GetInstanceId())) ? rb->GetInstanceId() : 0;
       if (c->resolved && owner == c->owner) continue;
       if (c->owner)
