@@ -286,6 +286,8 @@ void PoolsManager::Pool::Return(PoolableElement& element) {
 
 void PoolsManager::Pool::ReturnAll() {
   ThrowIfWalking("start another return-all");
+  // No holes during the walk: a hook that looks at the lists must not move what the walk is reading.
+  active_.Compact();
   walking_ = true;
   std::size_t done = 0;
   // However the walk ends, the elements it finished move to the available list in lending order, so a

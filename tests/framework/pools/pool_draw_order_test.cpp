@@ -92,4 +92,27 @@ TEST_P(PoolDrawOrder, HandsOutWhatThePlainRuleGives) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, PoolDrawOrder, ::testing::Values(1u, 7u, 20261227u));
 
+// Returns from the middle of the lent list, then a return-all whose hooks read the lists: each remaining
+// element is taken back exactly once, in lending order.
+TEST(PoolDrawOrderWalk, ReturnAllHooksReadingTheListsMissNoElement) {
+  PoolHost pool;
+  pool.AddTemplate("Pools/Crate", R"({"name": "crate", "components": [{"$type": "Crate"}]})");
+  pool.Start();
+  std::vector<Crate*> crates;
+  for (int i = 0; i < 9; ++i) crates.push_back(PoolsManager::RetrieveElement<Crate>());
+  for (int i : {0, 2, 3, 5}) PoolsManager::ReturnElement(crates[static_cast<std::size_t>(i)]);
+  std::vector<Crate*> returned;
+  for (Crate* c : crates) {
+    c->onReturned = [&returned](Crate* self) {
+      returned.push_back(self);
+      (void)PoolsManager::FindPool<Crate>()->ActiveElements();
+      (void)PoolsManager::FindPool<Crate>()->InactiveElements();
+    };
+  }
+  PoolsManager::ReturnElements<Crate>();
+  EXPECT_EQ(returned, (std::vector<Crate*>{crates[1], crates[4], crates[6], crates[7], crates[8]}));
+  EXPECT_TRUE(PoolsManager::FindPool<Crate>()->ActiveElements().empty());
+  EXPECT_EQ(PoolsManager::FindPool<Crate>()->InactiveElements().size(), 9u);
+}
+
 }  // namespace
