@@ -18,6 +18,7 @@ constexpr double kMaxExtent = 1e4;
 Collider::~Collider() {
   if (auto w = world_.lock()) w->RemoveCollider(*this);
   if (auto w = ignoresIn_.lock()) w->ForgetIgnores(*this);
+  if (auto w = parkedIn_.lock()) w->ForgetParked(*this);
 }
 
 void Collider::SetTrigger(bool trigger) {
@@ -48,12 +49,13 @@ void Collider::OnEnabled() {
 }
 
 void Collider::OnDisabled() {
-  if (auto w = world_.lock()) w->RemoveCollider(*this);
+  if (auto w = world_.lock()) w->RemoveCollider(*this, true);
 }
 
 void Collider::OnDestroyed() {
   if (auto w = world_.lock()) w->RemoveCollider(*this);
   if (auto w = ignoresIn_.lock()) w->ForgetIgnores(*this);
+  if (auto w = parkedIn_.lock()) w->ForgetParked(*this);
 }
 
 void Collider::MarkShapeChanged() {

@@ -69,6 +69,7 @@ class Collider : public Component {
   Vector3 center_{};
   std::weak_ptr<PhysicsWorld> world_;       // set while the collider is in a world
   std::weak_ptr<PhysicsWorld> ignoresIn_;   // the world holding pairs this collider ignores
+  std::weak_ptr<PhysicsWorld> parkedIn_;    // the world keeping this disabled collider's built shape
 };
 
 class BoxCollider : public Collider {

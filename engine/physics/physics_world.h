@@ -30,8 +30,11 @@ class PhysicsWorld : public std::enable_shared_from_this<PhysicsWorld> {
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
   void AddCollider(Collider& c);
-  /// Drops the collider and every pair it was in, without exit notices.
-  void RemoveCollider(Collider& c);
+  /// Drops the collider and every pair it was in, without exit notices. With `keepShape` (it is only disabled)
+  /// a static collider's built object is kept for its return.
+  void RemoveCollider(Collider& c, bool keepShape = false);
+  /// Lets go of what a collider going away for good left parked.
+  void ForgetParked(const Collider& c);
   /// Shape, trigger or centre changed: rebuilt before the next step or query.
   void ColliderChanged(Collider& c);
   void AddBody(Rigidbody& b);

@@ -1,6 +1,7 @@
 #pragma once
 // Objects that appear and vanish many times in a level are lent by a pool and given back rather than
 // created and destroyed; they derive from PoolableElement to hear when that happens.
+#include <cstddef>
 #include <cstdint>
 
 #include "framework/core/base.h"
@@ -36,6 +37,7 @@ class PoolableElement : public Core::Base {
   std::uint64_t poolId_ = 0;
   bool lent_ = false;
   bool returning_ = false;
+  std::size_t activeSlot_ = 0;  // where the pool's lent list holds it, while lent
 };
 
 }  // namespace Kestrin

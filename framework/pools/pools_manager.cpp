@@ -97,6 +97,55 @@ class OnExit {
 
 }  // namespace
 
+// ---- Slots ---------------------------------------------------------------------------------------------
+
+void PoolsManager::Pool::Slots::Count() {
+  tree.assign(slots.size(), 0);
+  for (std::size_t i = 1; i <= tree.size(); ++i) {
+    tree[i - 1] += slots[i - 1].WasSet() ? 1 : 0;
+    if (const std::size_t up = i + (i & (~i + 1)); up <= tree.size()) tree[up - 1] += tree[i - 1];
+  }
+  counted = true;
+}
+
+std::size_t PoolsManager::Pool::Slots::NthHeld(std::size_t n) {
+  if (holes == 0) return n;
+  if (!counted) Count();
+  std::size_t pos = 0;
+  std::size_t step = 1;
+  while (step * 2 <= tree.size()) step *= 2;
+  auto left = static_cast<int>(n);
+  for (; step; step /= 2) {
+    if (pos + step <= tree.size() && tree[pos + step - 1] <= left) {
+      pos += step;
+      left -= tree[pos - 1];
+    }
+  }
+  return pos;  // 0-based slot of the (n+1)th held one
+}
+
+void PoolsManager::Pool::Slots::Compact(bool dropDead) {
+  if (holes == 0 && !dropDead) return;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    if (!slots[i].WasSet() || (dropDead && !slots[i].IsAlive())) continue;
+    if (PoolableElement* e = slots[i].Get(); e && e->lent_) SetActiveSlot(*e, kept);
+    if (kept != i) slots[kept] = std::move(slots[i]);
+    ++kept;
+  }
+  slots.resize(kept);
+  holes = 0;
+  counted = false;
+  tree.clear();
+}
+
+void PoolsManager::Pool::Slots::Clear() {
+  slots.clear();
+  holes = 0;
+  counted = false;
+  tree.clear();
+}
+
 // ---- Pool ----------------------------------------------------------------------------------------------
 
 PoolsManager::Pool::Pool(std::type_index type, std::string typeName)
@@ -134,7 +183,7 @@ PoolableElement* PoolsManager::Pool::Retrieve(const PreCreate& preCreate) {
       preCreate(element.Get());
     } catch (...) {
       // Not lent after all: keep it available rather than lose it from both lists.
-      if (element) inactiveElements_.push_back(std::move(element));
+      if (element) inactive_.Push(std::move(element));
       throw;
     }
   }
@@ -145,12 +194,21 @@ PoolableElement* PoolsManager::Pool::Retrieve(const PreCreate& preCreate) {
 
 eng::Ref<PoolableElement> PoolsManager::Pool::GetFromInactiveElements() {
   // Elements destroyed by something else (a scene they were moved to, say) are dropped here.
-  std::erase_if(inactiveElements_, [](const eng::Ref<PoolableElement>& e) { return !e.IsAlive(); });
-  if (inactiveElements_.empty()) return nullptr;
-  const int count = static_cast<int>(inactiveElements_.size());
-  const auto at = inactiveElements_.begin() + EngineRandom().Range(0, count);
-  eng::Ref<PoolableElement> element = std::move(*at);
-  inactiveElements_.erase(at);
+  for (const auto& e : inactive_.slots) {
+    if (e.WasSet() && !e.IsAlive()) {
+      inactive_.Compact(true);
+      break;
+    }
+  }
+  if (inactive_.Held() == 0) {
+    inactive_.Clear();
+    return nullptr;
+  }
+  // The draw picks among the available ones in list order, holes skipped.
+  const int count = static_cast<int>(inactive_.Held());
+  eng::Ref<PoolableElement> element =
+      inactive_.Take(inactive_.NthHeld(static_cast<std::size_t>(EngineRandom().Range(0, count))));
+  if (inactive_.holes * 2 > inactive_.slots.size()) inactive_.Compact();
   return element;
 }
 
@@ -178,8 +236,8 @@ eng::Ref<PoolableElement> PoolsManager::Pool::Instantiate() {
 
 void PoolsManager::Pool::RetrieveElementActions(eng::Ref<PoolableElement> handle) {
   PoolableElement& element = *handle;
-  activeElements_.push_back(std::move(handle));
   element.lent_ = true;
+  active_.Push(std::move(handle));
   element.GetGameObject()->SetActive(true);
   element.Subscribe();
   element.OnRetrieved();
@@ -214,58 +272,64 @@ void PoolsManager::Pool::Return(PoolableElement& element) {
   element.returning_ = false;
   element.lent_ = false;
   if (!element.IsAlive()) {  // a hook destroyed it
-    std::erase_if(activeElements_, [](const eng::Ref<PoolableElement>& e) { return !e.IsAlive(); });
+    active_.Compact(true);
     return;
   }
-  auto it = std::find_if(activeElements_.begin(), activeElements_.end(),
-                         [&](const eng::Ref<PoolableElement>& e) { return e.Get() == &element; });
-  if (it == activeElements_.end()) {
-    inactiveElements_.emplace_back(&element);
+  const std::size_t slot = element.activeSlot_;
+  if (slot < active_.slots.size() && active_.slots[slot].Get() == &element) {
+    inactive_.Push(active_.Take(slot));
+    if (active_.holes * 2 > active_.slots.size()) active_.Compact();
   } else {
-    inactiveElements_.push_back(std::move(*it));
-    activeElements_.erase(it);
+    inactive_.Push(eng::Ref<PoolableElement>(&element));
   }
 }
 
 void PoolsManager::Pool::ReturnAll() {
   ThrowIfWalking("start another return-all");
+  // No holes during the walk: a hook that looks at the lists must not move what the walk is reading.
+  active_.Compact();
   walking_ = true;
   std::size_t done = 0;
   // However the walk ends, the elements it finished move to the available list in lending order, so a
   // hook's error leaves every element in exactly one list.
   OnExit finish([&] {
     walking_ = false;
+    auto& lent = active_.slots;
     for (std::size_t i = 0; i < done; ++i) {
-      if (PoolableElement* e = activeElements_[i].Get()) {
+      if (PoolableElement* e = lent[i].Get()) {
         e->lent_ = false;
-        inactiveElements_.push_back(activeElements_[i]);
+        inactive_.Push(lent[i]);
       }
     }
-    activeElements_.erase(activeElements_.begin(), activeElements_.begin() + static_cast<std::ptrdiff_t>(done));
+    // What is left keeps its order; the holes in it are squeezed out with the rest.
+    for (std::size_t i = 0; i < done; ++i) lent[i] = eng::Ref<PoolableElement>();
+    active_.holes = done + static_cast<std::size_t>(std::count_if(lent.begin() + static_cast<std::ptrdiff_t>(done),
+                                                                   lent.end(), [](const auto& e) { return !e.WasSet(); }));
+    active_.Compact();
   });
-  for (; done < activeElements_.size(); ++done)
-    if (PoolableElement* e = activeElements_[done].Get()) ReturnElementActions(*e);
+  for (; done < active_.slots.size(); ++done)
+    if (PoolableElement* e = active_.slots[done].Get()) ReturnElementActions(*e);
 }
 
 std::vector<PoolableElement*> PoolsManager::Pool::ActiveCopy() const {
   std::vector<PoolableElement*> out;
-  out.reserve(activeElements_.size());
-  for (const auto& e : activeElements_)
+  out.reserve(active_.Held());
+  for (const auto& e : active_.slots)
     if (PoolableElement* p = e.Get()) out.push_back(p);
   return out;
 }
 
 void PoolsManager::Pool::Destroy() {
   ThrowIfWalking("destroy its elements");
-  for (auto* list : {&activeElements_, &inactiveElements_}) {
-    for (const auto& r : *list) {
+  for (auto* list : {&active_, &inactive_}) {
+    for (const auto& r : list->slots) {
       if (PoolableElement* e = r.Get()) {
         e->poolId_ = 0;
         e->lent_ = false;
         eng::Destroy(e->GetGameObject());
       }
     }
-    list->clear();
+    list->Clear();
   }
 }
 

@@ -36,9 +36,15 @@ class PoolsManager : public IAutoLoadable {
     const std::vector<eng::Ref<const eng::Template>>& ElementTemplates() const { return elementTemplates_; }
     /// Lent elements, in lending order. Entries of destroyed elements read as none until the pool next
     /// walks the list.
-    const std::vector<eng::Ref<PoolableElement>>& ActiveElements() const { return activeElements_; }
+    const std::vector<eng::Ref<PoolableElement>>& ActiveElements() const {
+      active_.Compact();
+      return active_.slots;
+    }
     /// Available elements, inactive under the holder; the next retrieve draws one at random.
-    const std::vector<eng::Ref<PoolableElement>>& InactiveElements() const { return inactiveElements_; }
+    const std::vector<eng::Ref<PoolableElement>>& InactiveElements() const {
+      inactive_.Compact();
+      return inactive_.slots;
+    }
     /// Whether ReturnAllElements takes this pool back; set by the template added last.
     bool IsReturnToPoolWithAllElements() const { return isReturnToPoolWithAllElements_; }
     /// The object every element sits under while in the pool; none if it was destroyed and not needed since.
@@ -66,8 +72,29 @@ class PoolsManager : public IAutoLoadable {
     std::string typeName_;
     std::uint64_t id_;
     std::vector<eng::Ref<const eng::Template>> elementTemplates_;
-    std::vector<eng::Ref<PoolableElement>> activeElements_;
-    std::vector<eng::Ref<PoolableElement>> inactiveElements_;
+    // A list that keeps its order while elements leave from anywhere: a leaving element leaves a hole (a
+    // handle never set), squeezed out once holes are half the list or the list is shown. Lending and taking
+    // back a level's worth of tiles stays linear instead of moving the rest of the list each time.
+    struct Slots {
+      std::vector<eng::Ref<PoolableElement>> slots;
+      std::size_t holes = 0;
+      // Counts of held slots, as a Fenwick tree over slots (1-based), for the inactive list's draws.
+      std::vector<int> tree;
+      bool counted = false;  // `tree` is kept
+
+      std::size_t Held() const { return slots.size() - holes; }
+      void Push(eng::Ref<PoolableElement> element);
+      /// Takes the element out of `slot`, leaving a hole.
+      eng::Ref<PoolableElement> Take(std::size_t slot);
+      /// The slot of the `n`th held element (from 0), in order.
+      std::size_t NthHeld(std::size_t n);
+      /// Squeezes the holes out (and with `dropDead` destroyed elements too); tells lent elements their new slots.
+      void Compact(bool dropDead = false);
+      void Clear();
+      void Count();
+    };
+    mutable Slots active_;    // lent, in lending order; each lent element knows its slot
+    mutable Slots inactive_;  // available
     bool isReturnToPoolWithAllElements_ = true;
     eng::Ref<eng::GameObject> holder_;
     bool walking_ = false;  // inside ReturnAll: the lists must not change under it
@@ -136,8 +163,38 @@ class PoolsManager : public IAutoLoadable {
   static std::vector<const Pool*> Pools();
 
  private:
+  static void SetActiveSlot(PoolableElement& element, std::size_t slot);
   static void DestroyElements(std::type_index type);
   static Pool& PoolOf(std::type_index type);
 };
+
+// Lending and taking back are the hot paths of a pool; these stay inline.
+inline void PoolsManager::SetActiveSlot(PoolableElement& element, std::size_t slot) { element.activeSlot_ = slot; }
+
+inline void PoolsManager::Pool::Slots::Push(eng::Ref<PoolableElement> element) {
+  if (PoolableElement* e = element.Get(); e && e->lent_) SetActiveSlot(*e, slots.size());
+  slots.push_back(std::move(element));
+  if (!counted) return;
+  // The new node covers (i - lowbit(i), i]: itself plus the nodes before it that it spans.
+  const std::size_t i = slots.size();
+  int sum = 1;
+  for (std::size_t j = i - 1, stop = i - (i & (~i + 1)); j > stop; j -= j & (~j + 1)) sum += tree[j - 1];
+  tree.push_back(sum);
+}
+
+inline eng::Ref<PoolableElement> PoolsManager::Pool::Slots::Take(std::size_t slot) {
+  eng::Ref<PoolableElement> element = std::move(slots[slot]);
+  slots[slot] = eng::Ref<PoolableElement>();
+  ++holes;
+  if (counted)
+    for (std::size_t i = slot + 1; i <= tree.size(); i += i & (~i + 1)) --tree[i - 1];
+  // Holes at the end simply go: no node of the count tree before them covers them.
+  while (!slots.empty() && !slots.back().WasSet()) {
+    slots.pop_back();
+    --holes;
+    if (counted) tree.pop_back();
+  }
+  return element;
+}
 
 }  // namespace Kestrin

@@ -74,7 +74,7 @@ PhysicsWorld::Impl::~Impl() {
   for (auto& [id, b] : bodies)
     if (b->inWorld) world->removeRigidBody(b->body.get());
   for (auto& [id, c] : colliders)
-    if (c->object) world->removeCollisionObject(c->object.get());
+    if (c->object && c->objectInWorld) world->removeCollisionObject(c->object.get());
 }
 
 bool PhysicsWorld::Impl::ObjectsIgnore(const btCollisionObject* a, const btCollisionObject* b) const {
@@ -166,6 +166,20 @@ void PhysicsWorld::SetGravity(const Vector3& g) {
 }
 
 void PhysicsWorld::AddCollider(Collider& c) {
+  if (auto parked = impl_->parked.find(c.GetInstanceId()); parked != impl_->parked.end()) {
+    // Back from being disabled: the next sync puts its object back unless its shape changed. The record
+    // moves between the maps as it is, node and all.
+    ColliderRec& rec = *parked->second;
+    impl_->colliders.insert(impl_->parked.extract(parked));
+    c.parkedIn_.reset();
+    rec.resolved = false;
+    rec.owner = 0;
+    rec.dirty = true;
+    rec.layer = c.GetLayer();
+    c.world_ = weak_from_this();
+    impl_->membershipDirty = true;
+    return;
+  }
   auto& slot = impl_->colliders[c.GetInstanceId()];
   if (slot) return;
   slot = std::make_unique<ColliderRec>();
@@ -178,23 +192,32 @@ void PhysicsWorld::AddCollider(Collider& c) {
   impl_->membershipDirty = true;
 }
 
-void PhysicsWorld::RemoveCollider(Collider& c) {
+void PhysicsWorld::RemoveCollider(Collider& c, bool keepShape) {
   c.world_.reset();
   auto it = impl_->colliders.find(c.GetInstanceId());
   if (it == impl_->colliders.end()) return;
   ColliderRec& rec = *it->second;
-  if (rec.object) {
+  if (rec.object && rec.objectInWorld) {
     impl_->WakeTouching(rec.object.get());
     impl_->world->removeCollisionObject(rec.object.get());
+    rec.objectInWorld = false;
   }
   if (rec.owner) {
     if (auto b = impl_->bodies.find(rec.owner); b != impl_->bodies.end()) b->second->dirty = true;
   }
   ErasePairsOf(impl_->triggerPairs, rec.id);
   ErasePairsOf(impl_->contactPairs, rec.id);
+  if (keepShape && rec.object && !rec.owner && !rec.dirty && rec.key.kind >= 0) {
+    impl_->parked.insert(impl_->colliders.extract(it));
+    c.parkedIn_ = weak_from_this();
+    impl_->membershipDirty = true;
+    return;
+  }
   impl_->colliders.erase(it);
   impl_->membershipDirty = true;
 }
+
+void PhysicsWorld::ForgetParked(const Collider& c) { impl_->parked.erase(c.GetInstanceId()); }
 
 void PhysicsWorld::ColliderChanged(Collider& c) {
   auto it = impl_->colliders.find(c.GetInstanceId());

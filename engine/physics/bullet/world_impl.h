@@ -60,6 +60,18 @@ struct ObjectOwner {
   BodyRec* body = nullptr;          // for a body
 };
 
+/// What a static shape was built from; equal keys build equal shapes, so a collider that comes back unchanged
+/// keeps its shape. Mesh colliders never match: their mesh may change without a notice while they are out.
+struct ShapeKey {
+  int kind = -1;  // -1: not reusable
+  Vector3 dims{};
+  int direction = 0;
+  Vector3 scale{};
+  friend bool operator==(const ShapeKey& a, const ShapeKey& b) {
+    return a.kind >= 0 && a.kind == b.kind && a.dims == b.dims && a.direction == b.direction && a.scale == b.scale;
+  }
+};
+
 /// One registered collider. A static one owns its collision object; one on a body is a child of the body's
 /// compound shape.
 struct ColliderRec {
@@ -74,6 +86,8 @@ struct ColliderRec {
   std::unique_ptr<btCollisionObject> object;
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btTriangleMesh> mesh;
+  bool objectInWorld = false;  // a parked collider keeps its object out of the world
+  ShapeKey key;                // what `shape` was built from
   Pose pose;  // object pose last pushed
   Vector3 scale{1, 1, 1};
   ObjectOwner owned;
@@ -131,6 +145,9 @@ struct PhysicsWorld::Impl {
   std::unique_ptr<btOverlapFilterCallback> filter;
 
   std::map<std::uint64_t, std::unique_ptr<bullet::ColliderRec>> colliders;
+  /// Static colliders that were disabled with their object built: re-enabled, they go back into the world as
+  /// they are unless their shape changed meanwhile (a level switching tiles off and on rebuilds nothing).
+  std::map<std::uint64_t, std::unique_ptr<bullet::ColliderRec>> parked;
   std::map<std::uint64_t, std::unique_ptr<bullet::BodyRec>> bodies;
   std::map<std::uint64_t, std::unique_ptr<bullet::JointRec>> joints;
   /// Some joint may hold or let go now: a joint or a body came, went or was rebuilt.

@@ -85,27 +85,63 @@ Pose ShapePose(const Collider& c, const Pose& objectPose, const Vector3& lossySc
   return {objectPose.position + objectPose.rotation * Vector3::Scale(c.GetCenter(), lossyScale), objectPose.rotation};
 }
 
+/// What BuildShape reads of the collider, with the scale it bakes in.
+ShapeKey KeyOf(const Collider& c, const Vector3& lossyScale) {
+  ShapeKey k;
+  k.scale = lossyScale;
+  if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
+    k.kind = 0;
+    k.dims = box->GetSize();
+  } else if (auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
+    k.kind = 1;
+    k.dims = {sphere->GetRadius(), 0, 0};
+  } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
+    k.kind = 2;
+    k.dims = {capsule->GetRadius(), capsule->GetHeight(), 0};
+    k.direction = capsule->GetDirection();
+  }
+  return k;
+}
+
 void RemoveStatic(PhysicsWorld::Impl& w, ColliderRec& rec) {
-  if (rec.object) {
+  if (rec.object && rec.objectInWorld) {
     w.WakeTouching(rec.object.get());
     w.world->removeCollisionObject(rec.object.get());
   }
+  rec.objectInWorld = false;
   rec.object.reset();
   rec.shape.reset();
   rec.mesh.reset();
+  rec.key = {};
 }
 
 void RebuildStatic(PhysicsWorld::Impl& w, ColliderRec& rec) {
-  RemoveStatic(w, rec);
-  rec.dirty = false;
   Collider& c = *rec.collider;
   Transform* t = c.GetTransform();
-  rec.pose = WorldPose(*t);
-  rec.scale = t->GetLossyScale();
-  rec.shape = BuildShape(c, rec.scale, rec.mesh);
-  if (!rec.shape) return;
-  rec.object = std::make_unique<btCollisionObject>();
-  rec.object->setCollisionShape(rec.shape.get());
+  const Pose pose = WorldPose(*t);
+  const Vector3 scale = t->GetLossyScale();
+  const ShapeKey key = KeyOf(c, scale);
+  // A collider back from being disabled with the shape it had keeps its object; anything else is built anew.
+  const bool reuse = rec.object && !rec.objectInWorld && key == rec.key;
+  if (!reuse) RemoveStatic(w, rec);
+  rec.dirty = false;
+  rec.pose = pose;
+  rec.scale = scale;
+  if (!reuse) {
+    rec.shape = BuildShape(c, rec.scale, rec.mesh);
+    if (!rec.shape) return;
+    rec.key = key;
+    rec.object = std::make_unique<btCollisionObject>();
+    rec.object->setCollisionShape(rec.shape.get());
+  } else {
+    // As a new object would be: awake, never interpolated.
+    rec.object->forceActivationState(ACTIVE_TAG);
+    rec.object->setDeactivationTime(0);
+    rec.object->setInterpolationWorldTransform(btTransform::getIdentity());
+    rec.object->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+    rec.object->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    rec.object->setHitFraction(1);
+  }
   rec.object->setWorldTransform(ToBt(ShapePose(c, rec.pose, rec.scale)));
   rec.object->setFriction(kDefaultFriction);
   int flags = btCollisionObject::CF_STATIC_OBJECT;
@@ -117,6 +153,7 @@ void RebuildStatic(PhysicsWorld::Impl& w, ColliderRec& rec) {
   rec.layer = c.GetLayer();
   w.world->addCollisionObject(rec.object.get(), LayerBit(rec.layer),
                               static_cast<int>(LayerCollisionMatrix::CollisionMask(rec.layer)));
+  rec.objectInWorld = true;
 }
 
 /// A child's frame in its body: the pose of the collider's object relative to the body's object.
@@ -255,7 +292,8 @@ void PhysicsWorld::Sync(bool transforms) {
   if (w.membershipDirty) {
     w.membershipDirty = false;
     for (auto& [id, c] : w.colliders) {
-      Rigidbody* rb = c->collider->GetAttachedRigidbody();
+      // With no body in the world every collider is static; the walk up the hierarchy can only say so.
+      Rigidbody* rb = w.bodies.empty() ? nullptr : c->collider->GetAttachedRigidbody();
       const std::uint64_t owner = (rb && w.bodies.count(rb->GetInstanceId())) ? rb->GetInstanceId() : 0;
       if (c->resolved && owner == c->owner) continue;
       if (c->owner)
@@ -280,7 +318,7 @@ void PhysicsWorld::Sync(bool transforms) {
 void PhysicsWorld::PushTransforms(bool step) {
   Impl& w = *impl_;
   for (auto& [id, c] : w.colliders) {
-    if (c->owner || !c->object) continue;
+    if (c->owner || !c->object || !c->objectInWorld) continue;
     Transform* t = c->collider->GetTransform();
     const Pose pose = WorldPose(*t);
     const Vector3 scale = t->GetLossyScale();
