@@ -21,32 +21,18 @@
 #include "game/racers/course/baseball_bat.h"
 #include "game/racers/jetpack/character_jetpack.h"
 #include "tests/game/levels/colour_call_world.h"
+#include "tests/game/racers/course_pieces.h"
 
 namespace {
 
 using namespace Zarvik::Game;
 
-constexpr int kGround = 8;
+using course_pieces::kGround;
 constexpr int kRacer = 9;
 constexpr int kTiles = 10;
 
-eng::GameObject* Ground(const char* name, float z0, float z1) {
-  eng::GameObject* g = eng::CreateGameObject(name);
-  g->SetLayer(kGround);
-  g->GetTransform()->SetPosition({0, -0.5f, (z0 + z1) / 2});
-  g->AddComponent<eng::BoxCollider>()->SetSize({10, 1, z1 - z0});
-  return g;
-}
-
-template <class T>
-T* Volume(const char* name, eng::Vector3 at, eng::Vector3 size) {
-  eng::GameObject* g = eng::CreateGameObject(name);
-  g->GetTransform()->SetPosition(at);
-  auto* box = g->AddComponent<eng::BoxCollider>();
-  box->SetSize(size);
-  box->SetTrigger(true);
-  return g->AddComponent<T>();
-}
+using course_pieces::Ground;
+using course_pieces::Volume;
 
 /// A row of tile points at x, from z0 on, 2 apart, their tops level with the ground.
 eng::Json Lane(float x, int count, float z0 = 4) {

@@ -20,12 +20,13 @@
 #include "game/racers/course/baseball_bat.h"
 #include "game/racers/jetpack/character_jetpack.h"
 #include "tests/game/flow/flow_world.h"
+#include "tests/game/racers/course_pieces.h"
 
 namespace {
 
 using Zarvik::Game::GameEvents;
 
-constexpr int kGround = 8;
+using course_pieces::kGround;
 
 /// The flow's bare player made a whole racer: body, capsule and the parts beside the character.
 void MakeWhole(Zarvik::Game::Character& c) {
@@ -46,23 +47,8 @@ void MakeWhole(Zarvik::Game::Character& c) {
   m->groundLayerMask = 1 << kGround;
 }
 
-eng::GameObject* Ground(const char* name, float z0, float z1) {
-  eng::GameObject* g = eng::CreateGameObject(name);
-  g->SetLayer(kGround);
-  g->GetTransform()->SetPosition({0, -0.5f, (z0 + z1) / 2});
-  g->AddComponent<eng::BoxCollider>()->SetSize({10, 1, z1 - z0});
-  return g;
-}
-
-template <class T>
-T* Volume(const char* name, eng::Vector3 at, eng::Vector3 size) {
-  eng::GameObject* g = eng::CreateGameObject(name);
-  g->GetTransform()->SetPosition(at);
-  auto* box = g->AddComponent<eng::BoxCollider>();
-  box->SetSize(size);
-  box->SetTrigger(true);
-  return g->AddComponent<T>();
-}
+using course_pieces::Ground;
+using course_pieces::Volume;
 
 template <class T>
 T* Holder(const char* name, eng::Vector3 at, eng::Vector3 size, eng::Vector3 point) {
