@@ -39,11 +39,7 @@ eng::MemoryKeyValueStore AtTheFirstFuelRace() {
   return store;
 }
 
-// Off until the shipped fuel race plays: on this run the player is put on the podium on the frame the
-// countdown ends, with no input (GameSucceed right after CountdownPostFinish), while the three bots are
-// still within a metre of the start, having neither flown nor reached a checkpoint. Run it with
-// --gtest_also_run_disabled_tests.
-TEST(FuelRaceRun, DISABLED_ABotFliesToTheFirstCheckpointAndTheFirstFinisherTakesTheOnlyPlace) {
+TEST(FuelRaceRun, ABotFliesToTheFirstCheckpointAndTheFirstFinisherTakesTheOnlyPlace) {
   const eng::MemoryKeyValueStore saved = AtTheFirstFuelRace();
   GameRun run(&saved);
   Kestrin::Testing::EventWatcher fuel;
