@@ -7,8 +7,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/screen.h"
@@ -30,8 +32,10 @@
 #include "game/levels/locations/location_manager.h"
 #include "game/racers/bots/bot_manager.h"
 #include "game/racers/character.h"
+#include "game/racers/jetpack/character_jetpack.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_settings.h"
 #include "engine/ui/rich_text.h"
@@ -357,6 +361,58 @@ TEST_F(RoadScreenshot, AFuelRaceHintIsTypedOverTheDarkenedView) {
   EXPECT_GT(a, 0.1f);
   const Color sky = SkyAt(Zarvik::Game::LocationManager::GetInstance()->GetCurrentLocationInfo()->backgroundSettings.gradient, 60);
   EXPECT_TRUE(Near(PixelAt(shot, 8, 60), {sky.r * (1 - a), sky.g * (1 - a), sky.b * (1 - a), 1}, 4)) << "the darkened sky";
+}
+
+// The first fuel race: a bot on its jetpack over the gap between two islands, drawn where it flies.
+TEST_F(RoadScreenshot, ABotFliesOverAGapOnItsJetpack) {
+  eng::MemoryKeyValueStore saved;
+  saved.SetInt("level", 8);  // the first fuel race
+  saved.SetInt("tut.show.finish", 1);  // no fly-over before the countdown
+  Start(&saved);
+  ASSERT_TRUE(run && renderer);
+  run->PlayToTheStart();
+  const auto* rig = run->host.GetEngine().FindObjectOfType<Zarvik::Global::MainCamera>();
+  const eng::Camera* camera = rig ? rig->cameraRef.Get() : nullptr;
+  ASSERT_NE(camera, nullptr);
+  auto managers = run->host.GetEngine().FindObjectsOfType<Zarvik::Game::BotManager>(true);
+  ASSERT_EQ(managers.size(), 3u);
+  std::vector<int> flying(managers.size(), 0);
+  for (std::size_t i = 0; i < managers.size(); ++i) {
+    auto* jetpack = managers[i]->GetCharacter()->GetJetpack();
+    jetpack->onStartUse.Add(std::function<void()>([&flying, i] { flying[i] = 1; }));
+    jetpack->onStopUse.Add(std::function<void()>([&flying, i] { flying[i] = 0; }));
+  }
+  // A flying bot with nothing under it and in the camera's view.
+  Zarvik::Game::BotManager* over = nullptr;
+  eng::Vector3 seen{};
+  run->host.StepUntil(
+      [&] {
+        for (std::size_t i = 0; i < managers.size(); ++i) {
+          if (!flying[i]) continue;
+          const eng::Vector3 at = managers[i]->GetCharacter()->GetTransform()->GetPosition();
+          if (eng::Physics::Raycast(at + eng::Vector3{0, 0.5f, 0}, {0, -1, 0}, 30)) continue;
+          seen = camera->WorldToViewportPoint(at + eng::Vector3{0, 0.8f, 0});
+          if (seen.z <= 0 || seen.x < 0.05f || seen.x > 0.95f || seen.y < 0.05f || seen.y > 0.95f) continue;
+          over = managers[i];
+          return true;
+        }
+        return false;
+      },
+      64 * 90, "a bot flying over a gap in view");
+  const eng::RgbaImage flight = Shot("fuel_race_bot_in_flight");
+  eng::GameObject* body = over->GetCharacter()->GetGameObject();
+  body->SetActive(false);
+  const eng::RgbaImage without = Shot("fuel_race_without_the_flying_bot");
+  body->SetActive(true);
+  const int cx = static_cast<int>(seen.x * kWidth), cy = static_cast<int>((1 - seen.y) * kHeight);
+  int changed = 0;
+  for (int y = cy - 8; y <= cy + 8; ++y)
+    for (int x = cx - 8; x <= cx + 8; ++x) {
+      if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) continue;
+      const Rgb a = PixelAt(flight, x, y), b = PixelAt(without, x, y);
+      if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 18) ++changed;
+    }
+  EXPECT_GT(changed, 20) << "the flying bot drawn around " << cx << ", " << cy;
 }
 
 }  // namespace
