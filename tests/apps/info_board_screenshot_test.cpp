@@ -30,7 +30,7 @@
 #include "game/levels/mode_events.h"
 #include "game/levels/tile_content.h"
 #include "tests/apps/game_run.h"
-#include "tests/apps/offscreen_window.h"
+#include "tests/apps/offscreen_game_run.h"
 #include "tests/pixel_checks.h"
 
 namespace {
@@ -56,17 +56,14 @@ class InfoBoardScreenshot : public ::testing::Test {
     // Nor the fuel race's hints over a darkened view.
     for (const char* seen : {"tut.show.fuel", "tut.move.fwd.trellon", "tut.show.countdwon", "tut.show.pushes"})
       saved.SetInt(seen, 1);
-    eng::Screen::SetSize(kWidth, kHeight);
     try {
-      run = std::make_unique<road_test::GameRun>(&saved, road_test::ReadyAtOnce(), [this](eng::Engine& engine) {
-        const screenshot_test::OffscreenWindow made = screenshot_test::AddOffscreenWindow(engine, kWidth, kHeight);
-        window = made.window;
-        renderer = made.renderer;
-      });
+      screenshot_test::OffscreenGameRun made = screenshot_test::StartOffscreenGameRun(&saved, kWidth, kHeight);
+      run = std::move(made.run);
+      window = made.drawn.window;
+      renderer = made.drawn.renderer;
     } catch (const std::exception& e) {
       FAIL() << "no game on an offscreen OpenGL 3.3 core context (also required in CI): " << e.what();
     }
-    eng::Screen::SetSize(kWidth, kHeight);
     // The game's own font measures the texts, as in the window.
     eng::TextMetrics::SetCurrent(
         eng::FreeTypeTextMetrics::OpenFirst(eng::FreeTypeTextMetrics::DefaultFontCandidates()));

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -40,7 +41,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/ui/rich_text.h"
 #include "tests/apps/game_run.h"
-#include "tests/apps/offscreen_window.h"
+#include "tests/apps/offscreen_game_run.h"
 #include "tests/pixel_checks.h"
 #include "tools/race_driver/race_driver.h"
 
@@ -78,17 +79,14 @@ int CountNear(const eng::RgbaImage& shot, float x, float y, float width, float h
 class RoadScreenshot : public ::testing::Test {
  protected:
   void Start(const eng::MemoryKeyValueStore* saved = nullptr) {
-    eng::Screen::SetSize(kWidth, kHeight);
     try {
-      run = std::make_unique<road_test::GameRun>(saved, road_test::ReadyAtOnce(), [this](eng::Engine& engine) {
-        const screenshot_test::OffscreenWindow made = screenshot_test::AddOffscreenWindow(engine, kWidth, kHeight);
-        window = made.window;
-        renderer = made.renderer;
-      });
+      screenshot_test::OffscreenGameRun made = screenshot_test::StartOffscreenGameRun(saved, kWidth, kHeight);
+      run = std::move(made.run);
+      window = made.drawn.window;
+      renderer = made.drawn.renderer;
     } catch (const std::exception& e) {
       FAIL() << "no game on an offscreen OpenGL 3.3 core context (also required in CI): " << e.what();
     }
-    eng::Screen::SetSize(kWidth, kHeight);
     ui = std::make_unique<eng::UiDriver>(run->host);
     run->host.AdvanceSeconds(1);  // the lobby has faded in and the sky has its location's colour
   }
