@@ -8,7 +8,7 @@ namespace Tools {
 
 void RegisterToolsTypes() {
   Zarvik::RegisterGameTypes();
-  for (auto area : {RegisterSamplesTypes, RegisterRaceDriverTypes, RegisterMovingBackgroundTypes, RegisterRotatorTypes}) area();
+  for (auto area : {RegisterSamplesTypes, RegisterRaceDriverTypes, RegisterMovingBackgroundTypes}) area();
 }
 
 }  // namespace Tools

@@ -11,6 +11,5 @@ void RegisterToolsTypes();
 void RegisterSamplesTypes();
 void RegisterRaceDriverTypes();
 void RegisterMovingBackgroundTypes();
-void RegisterRotatorTypes();
 
 }  // namespace Tools

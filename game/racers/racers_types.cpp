@@ -20,6 +20,7 @@
 #include "game/racers/character_jetpack_fuel.h"
 #include "game/racers/course/baseball_bat.h"
 #include "game/racers/course/course_content_checks.h"
+#include "game/racers/course/rotator.h"
 #include "game/racers/finish_pedestal.h"
 #include "game/racers/freeze/freeze_bots_manager.h"
 #include "game/racers/jetpack/character_jetpack.h"
@@ -49,6 +50,8 @@ void RegisterRacersTypes() {
   ENG_REGISTER_COMPONENT(Game::CharacterJetpackFuelIndicator);
   ENG_REGISTER_COMPONENT(Game::CharacterJetpackFuelIndicatorBlendShape);
   ENG_REGISTER_COMPONENT(Game::BaseballBat);
+  // Spins pick-ups and course decorations.
+  ENG_REGISTER_COMPONENT(::Tools::Rotator);
   ENG_REGISTER_COMPONENT(Game::BombThrower);
   ENG_REGISTER_COMPONENT(Game::CharacterAnimator);
   ENG_REGISTER_COMPONENT(Game::CharacterAnimatorCallback);

@@ -9,7 +9,7 @@
 #include "game/racers/character_jetpack_fuel.h"
 #include "game/testing/game_host.h"
 #include "tools/gizmos/gizmos_drawer.h"
-#include "tools/rotator/rotator.h"
+#include "game/racers/course/rotator.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 #pragma once
 // Turns its object at a steady angular velocity: in the frame, the late frame or the physics step, in world
 // or local space. Pick-ups and course decorations spin with it; a fuel pick-up stops and restarts its spin
-// through the game's ISpinning.
+// through ISpinning. A scene tool by name, it lives beside the course so that the game's own templates (the
+// fuel pick-up) can hold it.
 #include "engine/assets/fields_fwd.h"
 #include "engine/assets/type_registry.h"
 #include "engine/math/vector.h"

@@ -1,9 +1,8 @@
-#include "tools/rotator/rotator.h"
+#include "game/racers/course/rotator.h"
 
 #include "engine/assets/fields.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "tools/tools_types.h"
 
 namespace Tools {
 
@@ -19,7 +18,5 @@ void Rotator::Turn(UpdateType when, float seconds) {
   if (when != updateType || !IsActiveAndEnabled()) return;
   GetTransform()->Rotate(angularVelocity * seconds, !isLocal);
 }
-
-void RegisterRotatorTypes() { ENG_REGISTER_COMPONENT(Rotator); }
 
 }  // namespace Tools
