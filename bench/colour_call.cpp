@@ -9,12 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/assets/json_io.h"
+#include "bench/tile_field.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "framework/core/services.h"
 #include "framework/testing/framework_host.h"
 #include "game/flow/game_events.h"
 #include "game/flow/game_settings.h"
@@ -22,52 +21,28 @@
 #include "game/levels/i_tile.h"
 #include "game/levels/mode_levels.h"
 #include "game/levels/tile_content.h"
-#include "game/levels/tile_shared_materials_manager.h"
 
 namespace {
 
 constexpr int kTiles = 400;
-constexpr float kFrame = 1.0f / 64;
-
-// Rows of 20 tiles 2 apart along +z, as level-tool writes a field.
-std::string LevelJson(int tiles) {
-  std::string points;
-  for (int i = 0; i < tiles; ++i)
-    points += std::string(i ? ", " : "") + R"({"position": [)" + std::to_string((i % 20) * 2 - 19) + ", 0, " +
-              std::to_string((i / 20) * 2) + R"(], "rotation": [0, 0, 0, 1]})";
-  return R"({"name": "Level", "components": [{"$type": "LevelDefault", "endPoint": {"$ref": "End"},
-    "tileContentSettings": "Tiles/Four", "tilesPoints": [)" +
-         points + R"(]}], "children": [{"name": "End", "position": [0, 0.3, 42]}]})";
-}
-
-const char* const kTile = R"({"name": "TileRect", "components": [
-  {"$type": "TileRect", "colliderObj": {"$ref": "Collider"}, "tileRenderer": {"$ref": "renderer"}}], "children": [
-  {"name": "View", "components": [{"$type": "MeshFilter", "shape": "box", "size": [1.9, 0.3, 1.9]}, {"$type": "MeshRenderer", "$id": "renderer"}]},
-  {"name": "Collider", "components": [{"$type": "BoxCollider", "size": [1.9, 0.3, 1.9]}]}]})";
+using bench_tiles::kFrame;
 
 struct World {
-  explicit World(int tiles = kTiles) : host(Options()) {
+  explicit World(int tiles = kTiles) : host(bench_tiles::HostOptions()) {
     Zarvik::RegisterGameTypes();
     auto* settings = resources.AddForTests("Settings/GameSettings", std::make_unique<Zarvik::Game::GameSettings>());
     settings->tileSettings.hideTileTime = 2;
-    resources.AddForTests("Levels/Parts/TileRect", eng::Template::FromJson(eng::ParseJson(kTile, "TileRect"), "TileRect.tpl.json"));
+    bench_tiles::AddTileRect(resources);
     four = resources.AddForTests("Tiles/Four", std::make_unique<Zarvik::Game::TilesContentSettings>());
     for (int i = 0; i < 4; ++i) four->tilesContent.emplace_back();
     four->OnEditorValidate();
     const eng::Template* tpl =
-        resources.AddForTests("Levels/Level", eng::Template::FromJson(eng::ParseJson(LevelJson(tiles), "Level"), "Level.tpl.json"));
+        bench_tiles::AddLevel(resources, bench_tiles::LevelJson("LevelDefault", R"("Tiles/Four")", tiles));
     host.GetEngine().Start();
     auto& engine = host.GetEngine();
-    if (!Kestrin::SequenceManager::GetInstance()) engine.CreateGameObject("Sequences")->AddComponent<Kestrin::SequenceManager>();
-    engine.CreateGameObject("Tile materials")->AddComponent<Zarvik::Game::TileSharedMaterialsManager>();
+    bench_tiles::AddTileServices(engine);
     level = eng::Instantiate(*tpl)->GetComponent<Zarvik::Game::LevelDefault>();
     host.Step(2, kFrame);
-  }
-  static Kestrin::FrameworkHost::Options Options() {
-    Kestrin::FrameworkHost::Options o;
-    o.bootFramework = true;
-    o.start = false;
-    return o;
   }
   /// The hide sequence ended at once and every tile solid on its own material again.
   void Settle() {

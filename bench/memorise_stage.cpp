@@ -6,69 +6,46 @@
 #include <memory>
 #include <string>
 
-#include "engine/assets/json_io.h"
+#include "bench/tile_field.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/render/texture.h"
-#include "framework/core/services.h"
 #include "framework/testing/framework_host.h"
 #include "game/flow/game_settings.h"
 #include "game/game_types.h"
 #include "game/levels/level_tile_islands_calculator.h"
 #include "game/levels/mode_levels.h"
 #include "game/levels/tile_content.h"
-#include "game/levels/tile_shared_materials_manager.h"
 
 namespace {
 
 constexpr int kTiles = 400;
-constexpr float kFrame = 1.0f / 64;
+using bench_tiles::kFrame;
 
-std::string LevelJson(int tiles) {
-  std::string points;
-  for (int i = 0; i < tiles; ++i)
-    points += std::string(i ? ", " : "") + R"({"position": [)" + std::to_string((i % 20) * 2 - 19) + ", 0, " +
-              std::to_string((i / 20) * 2) + R"(], "rotation": [0, 0, 0, 1]})";
-  return R"({"name": "Level", "components": [{"$type": "LevelPerfectMatch", "endPoint": {"$ref": "End"},
-    "tileContentSettings": ["Tiles/Three", "Tiles/Four"], "tilesPoints": [)" +
-         points + R"(]}], "children": [{"name": "End", "position": [0, 0.3, 42]}]})";
-}
-
-const char* const kTile = R"({"name": "TileRect", "components": [
-  {"$type": "TileRect", "colliderObj": {"$ref": "Collider"}, "tileRenderer": {"$ref": "renderer"}}], "children": [
-  {"name": "View", "components": [{"$type": "MeshFilter", "shape": "box", "size": [1.9, 0.3, 1.9]}, {"$type": "MeshRenderer", "$id": "renderer"}]},
-  {"name": "Collider", "components": [{"$type": "BoxCollider", "size": [1.9, 0.3, 1.9]}]}]})";
 
 struct World {
-  World() : host(Options()) {
+  World() : host(bench_tiles::HostOptions()) {
     Zarvik::RegisterGameTypes();
     auto* settings = resources.AddForTests("Settings/GameSettings", std::make_unique<Zarvik::Game::GameSettings>());
     settings->gamePerfectMatchSettings.tileQuestionTexture = &question;
-    resources.AddForTests("Levels/Parts/TileRect", eng::Template::FromJson(eng::ParseJson(kTile, "TileRect"), "TileRect.tpl.json"));
+    bench_tiles::AddTileRect(resources);
     for (const auto& [path, count] : {std::pair{"Tiles/Three", 3}, std::pair{"Tiles/Four", 4}}) {
       auto* s = resources.AddForTests(path, std::make_unique<Zarvik::Game::TilesContentSettings>());
       for (int i = 0; i < count; ++i) s->tilesContent.emplace_back();
       s->OnEditorValidate();
     }
     const eng::Template* tpl =
-        resources.AddForTests("Levels/Level", eng::Template::FromJson(eng::ParseJson(LevelJson(kTiles), "Level"), "Level.tpl.json"));
+        bench_tiles::AddLevel(resources, bench_tiles::LevelJson("LevelPerfectMatch", R"(["Tiles/Three", "Tiles/Four"])", kTiles));
     host.GetEngine().Start();
     auto& engine = host.GetEngine();
-    if (!Kestrin::SequenceManager::GetInstance()) engine.CreateGameObject("Sequences")->AddComponent<Kestrin::SequenceManager>();
-    engine.CreateGameObject("Tile materials")->AddComponent<Zarvik::Game::TileSharedMaterialsManager>();
+    bench_tiles::AddTileServices(engine);
     level = eng::Instantiate(*tpl)->GetComponent<Zarvik::Game::LevelPerfectMatch>();
     host.Step(2, kFrame);
   }
   // The level goes before the contents it reads on the way out: the assets die before the engine.
   ~World() { host.GetEngine().DestroyImmediate(level->GetGameObject()); }
-  static Kestrin::FrameworkHost::Options Options() {
-    Kestrin::FrameworkHost::Options o;
-    o.bootFramework = true;
-    o.start = false;
-    return o;
-  }
 
   Kestrin::FrameworkHost host;
   eng::Resources resources;

@@ -7,8 +7,8 @@ Sprites/Gem and Sprites/Brick cut the cells out.
 usage: python3 content/assets/textures/generate_currency_icons.py
 """
 import os
-import struct
-import zlib
+
+from png_strip import write_strip
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CELL = 64
@@ -42,22 +42,7 @@ def brick(x, y):
 
 
 def main():
-    width, height = CELL * 3, CELL
-    rows = []
-    for y in range(height):
-        row = bytearray([0])
-        for x in range(width):
-            row += bytes((coin, gem, brick)[x // CELL](x % CELL, y))
-        rows.append(bytes(row))
-    raw = b"".join(rows)
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(os.path.join(HERE, "currency_icons.png"), "wb") as f:
-        f.write(png)
+    write_strip(os.path.join(HERE, "currency_icons.png"), [coin, gem, brick], CELL)
 
 
 if __name__ == "__main__":

@@ -8,8 +8,8 @@ usage: python3 content/assets/textures/generate_trivia_pictures.py
 """
 import math
 import os
-import struct
-import zlib
+
+from png_strip import write_strip
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CELL = 64
@@ -85,23 +85,7 @@ CELLS = (two_plus_two, four, sun_and_cloud, blue_sky, spider, eight, calendar, s
 
 
 def main():
-    width, height = CELL * len(CELLS), CELL
-    rows = []
-    for y in range(height):
-        row = bytearray([0])
-        for x in range(width):
-            # Rows of the file run top to bottom; the pictures are drawn with y down.
-            row += bytes(CELLS[x // CELL](x % CELL, y))
-        rows.append(bytes(row))
-    raw = b"".join(rows)
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(os.path.join(HERE, "trivia_pictures.png"), "wb") as f:
-        f.write(png)
+    write_strip(os.path.join(HERE, "trivia_pictures.png"), CELLS, CELL)
 
 
 if __name__ == "__main__":

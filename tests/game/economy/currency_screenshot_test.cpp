@@ -25,7 +25,7 @@
 #include "game/flow/lobby_events.h"
 #include "game/game_types.h"
 #include "meta/orlesk_sdk.h"
-#include "tests/engine/render_gl/gl_screenshot_fixture.h"
+#include "tests/game/shipped_ui_screenshot.h"
 #include "tests/pixel_checks.h"
 
 namespace currency_screenshot_test {
@@ -36,23 +36,17 @@ using pixel_checks::Near;
 using pixel_checks::PixelAt;
 
 // 1080 x 1920 canvas units on 360 x 640 pixels.
-constexpr int kWidth = 360;
-constexpr int kHeight = 640;
+using shipped_ui::kHeight;
+using shipped_ui::kWidth;
 
 const Color kCoin{1, 0.81f, 0.19f, 1};
 const Color kGem{0.35f, 0.9f, 1, 1};
 const Color kBrick{0.77f, 0.34f, 0.2f, 1};
 
-class CurrencyScreenshot : public gl_screenshot::GlScreenshot {
+class CurrencyScreenshot : public shipped_ui::ShippedUiScreenshot {
  protected:
   void SetUp() override {
-    width_ = kWidth;
-    height_ = kHeight;
-    eng::Screen::SetSize(kWidth, kHeight);
-    GlScreenshot::SetUp();
-    Zarvik::RegisterGameTypes();
-    eng::TextMetrics::SetCurrent(eng::FreeTypeTextMetrics::OpenFirst(eng::FreeTypeTextMetrics::DefaultFontCandidates()));
-    resources = std::make_unique<eng::Resources>(std::string(GAME_SOURCE_DIR) + "/content");
+    ShippedUiScreenshot::SetUp();
     Zarvik::Global::ABVersion::branch = Zarvik::Global::ABBranch::metaBranch;
     Orlesk::Meta::OrleskSDK::Api.Initialize();
     host_.GetEngine().Start();
@@ -72,7 +66,6 @@ class CurrencyScreenshot : public gl_screenshot::GlScreenshot {
     root->SetActive(true);
     host_.Step(1);
   }
-  void TearDown() override { eng::TextMetrics::SetCurrent(nullptr); }
 
   /// The pixel under a UI object's centre.
   eng::RgbaImage Render() {
@@ -103,7 +96,6 @@ class CurrencyScreenshot : public gl_screenshot::GlScreenshot {
     return t;
   }
 
-  std::unique_ptr<eng::Resources> resources;
   eng::GameObject* counters = nullptr;
 };
 

@@ -20,7 +20,7 @@
 #include "game/flow/screens/lose.h"
 #include "game/flow/screens/success.h"
 #include "game/game_types.h"
-#include "engine/render_gl/gl_screenshot_fixture.h"
+#include "tests/game/shipped_ui_screenshot.h"
 #include "tests/pixel_checks.h"
 
 namespace screens_screenshot_test {
@@ -31,8 +31,8 @@ using pixel_checks::Near;
 using pixel_checks::PixelAt;
 
 // 1080 x 1920 canvas units on 360 x 640 pixels: a third of a pixel per unit.
-constexpr int kWidth = 360;
-constexpr int kHeight = 640;
+using shipped_ui::kHeight;
+using shipped_ui::kWidth;
 using gl_screenshot::kClear;
 
 /// The pixel of canvas point (x, y), from the canvas centre with y up.
@@ -41,22 +41,16 @@ struct Px {
 };
 constexpr Px At(float x, float y) { return {static_cast<int>(kWidth / 2 + x / 3), static_cast<int>(kHeight / 2 - y / 3)}; }
 
-class ScreensScreenshot : public gl_screenshot::GlScreenshot {
+class ScreensScreenshot : public shipped_ui::ShippedUiScreenshot {
  protected:
+  ScreensScreenshot() : ShippedUiScreenshot(/*applyProject=*/true) {}
+
   void SetUp() override {
-    width_ = kWidth;
-    height_ = kHeight;
-    eng::Screen::SetSize(kWidth, kHeight);
-    GlScreenshot::SetUp();
-    Zarvik::RegisterGameTypes();
-    eng::TextMetrics::SetCurrent(eng::FreeTypeTextMetrics::OpenFirst(eng::FreeTypeTextMetrics::DefaultFontCandidates()));
-    // The project's layer names: the success screen's rig is on "Store".
-    eng::ApplyProject(host_.GetEngine(), eng::LoadProject(std::string(GAME_SOURCE_DIR) + "/content"));
-    resources = std::make_unique<eng::Resources>(std::string(GAME_SOURCE_DIR) + "/content");
+    // With the project's layer names: the success screen's rig is on "Store".
+    ShippedUiScreenshot::SetUp();
     host_.GetEngine().Start();
     MakeCamera()->GetGameObject()->SetTag("MainCamera");
   }
-  void TearDown() override { eng::TextMetrics::SetCurrent(nullptr); }
 
   /// A canvas root holding one shipped screen template; returns the screen's object.
   eng::GameObject* Screen(const char* templatePath) {
@@ -86,7 +80,6 @@ class ScreensScreenshot : public gl_screenshot::GlScreenshot {
     return n;
   }
 
-  std::unique_ptr<eng::Resources> resources;
 };
 
 // The panels as the templates colour them, and the dark backdrop at 0.75 over the clear colour.

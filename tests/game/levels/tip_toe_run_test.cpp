@@ -16,10 +16,7 @@
 #include "game/levels/character_tile_interactor.h"
 #include "game/levels/i_tile.h"
 #include "game/racers/character.h"
-#include "game/racers/character/character_ground_point.h"
 #include "game/racers/character/course_triggers.h"
-#include "game/racers/course/baseball_bat.h"
-#include "game/racers/jetpack/character_jetpack.h"
 #include "tests/game/levels/colour_call_world.h"
 #include "tests/game/racers/course_pieces.h"
 
@@ -28,7 +25,7 @@ namespace {
 using namespace Zarvik::Game;
 
 using course_pieces::kGround;
-constexpr int kRacer = 9;
+using course_pieces::kRacer;
 constexpr int kTiles = 10;
 
 using course_pieces::Ground;
@@ -59,22 +56,9 @@ TEST(TipToeRun, TheJoystickRunsThePlayerOntoADecoyBackAtTheRespawnAlongThePathAn
   w.Build();
 
   Character* player = w.world.player;
-  eng::GameObject* body = player->GetGameObject();
-  body->SetLayer(kRacer);
-  body->AddComponent<eng::Rigidbody>()->SetConstraints(eng::FreezeRotation);
-  auto* capsule = body->AddComponent<eng::CapsuleCollider>();
-  capsule->SetRadius(0.4f);
-  capsule->SetHeight(1.8f);
-  capsule->SetCenter({0, 0.9f, 0});
-  body->AddComponent<CharacterJetpack>();
-  body->AddComponent<CharacterGroundPoint>();
-  body->AddComponent<BaseballBat>();
-  body->AddComponent<BombThrower>();
-  body->AddComponent<CharacterTileInteractor>();
-  auto* movement = player->GetCharacterMovement();
-  movement->groundCheckOffset = 0.5f;
-  movement->groundCheckLength = 0.6f;
-  movement->groundLayerMask = 1 << kGround;  // as the shipped racer: tiles carry it by their colliders alone
+  // Its ground check sees only "Ground": on the tiles the racer stands by their colliders alone.
+  course_pieces::MakeWhole(*player);
+  player->GetGameObject()->AddComponent<CharacterTileInteractor>();
 
   // The start up to the tiles, the ground after them up to the finish line in front of the podium (z = 32),
   // and under it all the volume that catches the fallen and puts them back beside the decoys.

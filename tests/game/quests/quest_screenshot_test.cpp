@@ -29,7 +29,7 @@
 #include "game/game_types.h"
 #include "game/quests/quest_manager.h"
 #include "game/quests/quest_screens.h"
-#include "tests/engine/render_gl/gl_screenshot_fixture.h"
+#include "tests/game/shipped_ui_screenshot.h"
 #include "tests/pixel_checks.h"
 
 namespace quest_screenshot_test {
@@ -39,21 +39,15 @@ using eng::Color;
 using pixel_checks::Near;
 using pixel_checks::PixelAt;
 
-constexpr int kWidth = 360;
-constexpr int kHeight = 640;
+using shipped_ui::kHeight;
+using shipped_ui::kWidth;
 const Color kClaimYellow{1, 0.81f, 0.19f, 1};
 const Color kDoubleGreen{0.3f, 0.8f, 0.35f, 1};
 
-class QuestScreenshot : public gl_screenshot::GlScreenshot {
+class QuestScreenshot : public shipped_ui::ShippedUiScreenshot {
  protected:
   void SetUp() override {
-    width_ = kWidth;
-    height_ = kHeight;
-    eng::Screen::SetSize(kWidth, kHeight);
-    GlScreenshot::SetUp();
-    Zarvik::RegisterGameTypes();
-    eng::TextMetrics::SetCurrent(eng::FreeTypeTextMetrics::OpenFirst(eng::FreeTypeTextMetrics::DefaultFontCandidates()));
-    resources = std::make_unique<eng::Resources>(std::string(GAME_SOURCE_DIR) + "/content");
+    ShippedUiScreenshot::SetUp();
     Zarvik::Global::ABVersion::branch = Zarvik::Global::ABBranch::control;
     host_.GetEngine().Start();
     MakeCamera({0, 0, -10})->GetGameObject()->SetTag("MainCamera");
@@ -79,7 +73,6 @@ class QuestScreenshot : public gl_screenshot::GlScreenshot {
     root->SetActive(true);
     host_.Step(1);
   }
-  void TearDown() override { eng::TextMetrics::SetCurrent(nullptr); }
 
   static int CountNear(const eng::RgbaImage& image, int cx, int cy, int half, Color color, int tolerance = 30) {
     int n = 0;
@@ -97,7 +90,6 @@ class QuestScreenshot : public gl_screenshot::GlScreenshot {
     return RenderFrame();
   }
 
-  std::unique_ptr<eng::Resources> resources;
 };
 
 TEST_F(QuestScreenshot, TheListShowsAReadyQuestWithItsClaimButton) {

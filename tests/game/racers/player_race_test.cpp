@@ -13,35 +13,16 @@
 #include "framework/testing/event_watcher.h"
 #include "game/flow/game_events.h"
 #include "game/racers/character.h"
-#include "game/racers/character/character_ground_point.h"
 #include "game/racers/character/course_triggers.h"
 #include "game/racers/character/state_name.h"
-#include "game/racers/course/baseball_bat.h"
-#include "game/racers/jetpack/character_jetpack.h"
 #include "tests/game/flow/flow_world.h"
+#include "tests/game/racers/course_pieces.h"
 
 namespace {
 
 using Zarvik::Game::GameEvents;
 
-/// The flow's bare player made a whole racer: body, capsule and the parts beside the character.
-void MakeWhole(Zarvik::Game::Character& c) {
-  eng::GameObject* g = c.GetGameObject();
-  g->SetLayer(9);
-  g->AddComponent<eng::Rigidbody>()->SetConstraints(eng::FreezeRotation);
-  auto* capsule = g->AddComponent<eng::CapsuleCollider>();
-  capsule->SetRadius(0.4f);
-  capsule->SetHeight(1.8f);
-  capsule->SetCenter({0, 0.9f, 0});
-  g->AddComponent<Zarvik::Game::CharacterJetpack>();
-  g->AddComponent<Zarvik::Game::CharacterGroundPoint>();
-  g->AddComponent<Zarvik::Game::BaseballBat>();
-  g->AddComponent<Zarvik::Game::BombThrower>();
-  auto* m = c.GetCharacterMovement();
-  m->groundCheckOffset = 0.5f;
-  m->groundCheckLength = 0.6f;
-  m->groundLayerMask = 1 << 8;
-}
+using course_pieces::MakeWhole;
 
 TEST(PlayerRace, TheJoystickRunsThePlayerOffTheArenaIntoItsFallOutVolumeAndTheLevelIsLost) {
   eng::Layers::SetName(8, "Ground");
